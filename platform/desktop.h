@@ -1,0 +1,62 @@
+#pragma once
+// Screen, keyboard, pointer and clock services, each with a seam for tests.
+
+#include <QCursor>
+#include <QDateTime>
+#include <QPoint>
+#include <QSize>
+
+class QWidget;
+
+namespace platform {
+
+class Screen {
+ public:
+  // Usable area of the main screen (without panels and menu bar).
+  static QSize AvailableSize();
+  static int Depth();  // always 32 here
+  // Tests set the area (for example 1440 x 878); an invalid size clears it.
+  static void setAvailableSizeOverride(const QSize& size);
+};
+
+// Which keys are held down right now. Qt reports key events only, so the
+// state is tracked by an application-wide event filter installed by
+// Keyboard::install().
+class Keyboard {
+ public:
+  enum Key { Up, Down, Left, Right, Tab, Z, KeyCount };
+  static void install();
+  static bool AsyncKeyDown(Key k);
+  static bool AsyncShiftKey();
+  // Command on the Mac keyboard; Ctrl on Linux and Windows.
+  static bool AsyncCommandKey();
+  // Whether Shift was down for the key event being handled.
+  static bool ShiftKey();
+
+  // --- Test seam: pretend these keys and modifiers are held. ---
+  static void setHeld(std::initializer_list<Key> keys, bool shift = false,
+                      bool command = false);
+  static void releaseAll();
+};
+
+class Pointer {
+ public:
+  // Puts the system's mouse pointer at a global screen position.
+  static void MoveMouse(double x, double y);
+  // The last position asked for (tests read it; offscreen has no pointer).
+  static QPoint lastMoveTarget();
+};
+
+class Clock {
+ public:
+  static QDateTime Now();  // local date and time
+  static void setNowOverride(const QDateTime& t);  // invalid clears it
+};
+
+class Cursors {
+ public:
+  static QCursor StandardPointer();
+  static QCursor ArrowNorthSouth();
+};
+
+}  // namespace platform
