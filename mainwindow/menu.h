@@ -1,0 +1,58 @@
+#pragma once
+// The program's one menu bar: three menus whose items exist once and are
+// shown by every window that has a menu bar (the main window and the gamma
+// calculator), so enabling an item shows in all of them. Items are found by
+// name; each QAction's objectName is its item name, and its "AutoEnable"
+// property tells whether the program leaves it to the framework's
+// enabling (false only for Lagegraph).
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+class Menu : public QObject {
+  Q_OBJECT
+ public:
+  // The shared instance, made on first use and kept until the application
+  // object goes away.
+  static Menu* instance();
+
+  // The item or menu of that name (separators included), or nullptr.
+  QAction* item(const QString& name) const;
+  // The names of the menus left to right.
+  QStringList menuNames() const;
+  // The names of one menu's items top to bottom.
+  QStringList itemNames(const QString& menuName) const;
+  QMenu* menu(const QString& name) const;
+
+  // A new menu bar for window holding the shared menus; window owns it.
+  QMenuBar* buildMenuBar(QWidget* window);
+
+ signals:
+  // One of the shared menus is about to open in the active window.
+  void aboutToShow();
+
+ private:
+  Menu();
+  ~Menu() override;
+  static void release();
+
+  // Each builds one menu and its items, in the order they appear.
+  void Untitled1();
+  void Untitled2();
+  void Untitled3();
+
+  QMenu* addMenu(const QString& name, const QString& text);
+  QAction* addItem(const QString& menuName, const QString& name, const QString& text,
+                   const QString& shortcut, bool autoEnable = true);
+
+  std::vector<std::unique_ptr<QMenu>> menus_;
+};

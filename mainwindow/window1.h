@@ -1,0 +1,309 @@
+#pragma once
+// The main window: the scan view, the swatch column and the four-page panel,
+// and the whole measurement state of the program. There is one main window,
+// reached through Window1::instance().
+//
+// Members are grouped by concern; each concern's code lives in its own
+// window1_<concern>.cpp. Add a concern's private helpers in its block below.
+
+#include <QColor>
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/base/picture.h"
+#include "platform/canvas.h"
+#include "platform/controls.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class spline;
+
+class Window1 : public QMainWindow {
+  Q_OBJECT
+ public:
+  // The open main window, or a new one when none is open. A window still
+  // being built counts as open. The new window is built hidden; start-up
+  // shows it.
+  static Window1* instance();
+  // Whether a main window is open, without making one.
+  static bool exists();
+
+  // Builds the window and runs the controls' and the window's Open events.
+  Window1();
+  // Builds only the form: no Open events run and the window is not the
+  // instance (tests look at the form as designed).
+  enum FormOnlyTag { FormOnly };
+  explicit Window1(FormOnlyTag);
+  ~Window1() override;
+
+  // --- Window geometry, of the content area below the menu bar ---------
+  int Width() const;
+  int Height() const;
+  void setWidth(int w);
+  void setHeight(int h);
+  void setContentSize(int w, int h);
+  // Global position of the content area's top-left corner.
+  int Left() const;
+  int Top() const;
+  QString Title() const { return windowTitle(); }
+  void setTitle(const QString& t) { setWindowTitle(t); }
+
+  // --- form building -----------------------------------------------------
+  void Layout();
+  void CreateControls();
+  void CreateControls0();
+  void CreateControls1();
+  void CreateControls2();
+
+  // --- control accessors -------------------------------------------------
+  platform::Rectangle* Rectangle27() const { return Rectangle27_; }
+  QLabel* percent(int i) const { return percent_.at(i); }
+  platform::Rectangle* gs1(int i) const { return gs1_.at(i); }
+  platform::Rectangle* gs(int i) const { return gs_.at(i); }
+  platform::Canvas* Canvas1() const { return Canvas1_; }
+  platform::PagePanel* PagePanel1() const { return PagePanel1_; }
+  QPushButton* PushButton13() const { return PushButton13_; }
+  QGroupBox* GroupBox1() const { return GroupBox1_; }
+  QPushButton* PushButton1() const { return PushButton1_; }
+  QPushButton* PushButton4() const { return PushButton4_; }
+  QGroupBox* GroupBox2() const { return GroupBox2_; }
+  QPushButton* PushButton3() const { return PushButton3_; }
+  QCheckBox* CheckBox1() const { return CheckBox1_; }
+  QPushButton* PushButton10() const { return PushButton10_; }
+  QPushButton* PushButton12() const { return PushButton12_; }
+  QPushButton* PushButton2() const { return PushButton2_; }
+  platform::Canvas* Canvas3() const { return Canvas3_; }
+  QLabel* StaticText1() const { return StaticText1_; }
+  platform::ImageWell* ImageWell1() const { return ImageWell1_; }
+  QLabel* StaticText2() const { return StaticText2_; }
+  QComboBox* PopupMenu1() const { return PopupMenu1_; }
+  QPushButton* PushButton5() const { return PushButton5_; }
+  QPushButton* PushButton11() const { return PushButton11_; }
+  platform::Canvas* Canvas2() const { return Canvas2_; }
+  QLabel* StaticText3() const { return StaticText3_; }
+  QLabel* StaticText5() const { return StaticText5_; }
+  QComboBox* sokuteimenu() const { return sokuteimenu_; }
+  QPushButton* PushButton9() const { return PushButton9_; }
+  QPushButton* PushButton6() const { return PushButton6_; }
+  platform::Canvas* Canvas4() const { return Canvas4_; }
+  QLabel* StaticText4() const { return StaticText4_; }
+  QPushButton* PushButton8() const { return PushButton8_; }
+  QPushButton* PushButton7() const { return PushButton7_; }
+  spline* plot() const { return plot_; }
+  QCheckBox* curvedisp2() const { return curvedisp2_; }
+  QCheckBox* curvedisp1() const { return curvedisp1_; }
+  QLabel* StaticText6() const { return StaticText6_; }
+  QCheckBox* CheckBox2() const { return CheckBox2_; }
+
+  // --- control event handlers -------------------------------------------
+  void Canvas1_Open();
+  void Canvas1_MouseDrag(int x, int y);
+  void Canvas1_MouseMove(int x, int y);
+  void Canvas1_MouseUp(int x, int y);
+  void Canvas1_MouseExit();
+  void Canvas1_MouseEnter();
+  bool Canvas1_MouseDown(int x, int y);
+  void Canvas1_Paint(platform::Graphics& g);
+  void Canvas1_DropObject(const platform::DragItem& obj);
+  void PagePanel1_Change();
+  void PushButton13_Action();
+  void PushButton1_Action();
+  void PushButton4_Action();
+  void PushButton3_Action();
+  void PushButton10_Action();
+  void PushButton12_Action();
+  void PushButton2_Action();
+  void ImageWell1_Open();
+  void PushButton5_Action();
+  void PushButton11_Action();
+  void Canvas2_Open();
+  void sokuteimenu_Change();
+  void PushButton9_Action();
+  void PushButton6_Action();
+  void PushButton8_Action();
+  void PushButton7_Action();
+  void plot_MouseMove(int x, int y);
+  void plot_MouseUp(int x, int y);
+  void plot_MouseExit();
+  void plot_MouseEnter();
+  void plot_MouseDrag(int x, int y);
+  bool plot_MouseDown(int x, int y);
+  void plot_Paint(platform::Graphics& g);
+  void curvedisp2_Action();
+  void curvedisp1_Action();
+  void CheckBox2_Action();
+
+  // --- menu-item accessors (the shared items of Menu) --------------------
+  QAction* Winmenu() const;
+  QAction* aboutmenu() const;
+  QAction* Lagegraph() const;
+  QAction* UntitledMenu0() const;
+  QAction* Gammamenuitem() const;
+  QAction* edit() const;
+  QAction* initmenu() const;
+  QAction* UntitledMenu2() const;
+  QAction* EditClear() const;
+  QAction* EditPaste() const;
+  QAction* EditCopy() const;
+  QAction* EditCut() const;
+  QAction* UntitledMenu3() const;
+  QAction* EditUndo() const;
+  QAction* file() const;
+  QAction* FileQuit() const;
+  QAction* UntitledMenu5() const;
+  QAction* savecurvemenu() const;
+  QAction* UntitledMenu6() const;
+  QAction* opentifmenuitem() const;
+  QAction* UntitledMenu7() const;
+  QAction* opencurvemenu() const;
+
+  // --- window events -----------------------------------------------------
+  // Binds the program's menu commands to the shared items.
+  void AddMenuHandlers();
+  // key: the typed text. Returns whether the key was consumed.
+  bool Event_KeyDown(const QString& key);
+  void Event_EnableMenuItems();
+  void Event_Close();
+  void Event_Open();
+
+  // --- menu commands (each returns false, as a framework menu handler
+  // that leaves the command to others would) -----------------------------
+  bool opencurvemenu_Action();
+  bool savecurvemenu_Action();
+  bool initmenu_Action();
+  bool opentifmenuitem_Action();
+  bool aboutmenu_Action();
+  bool Gammamenuitem_Action();
+  bool Lagegraph_Action();
+
+  // --- methods -------------------------------------------------------------
+  // Rebuilds both spline tables, draws a new curve image p1 and shows it on
+  // g at (5, 5). c: colour of the original curve.
+  void DrawCurve(platform::Graphics& g, const QColor& c);
+  bool OpenCurvefile();
+  // The reset: back to the start state, keeping what a user would not want
+  // to lose (scan name, points, measured table, options).
+  void init();
+  // Grid and frame of the curve image, drawn onto g (the image's surface).
+  void DrawGrid(platform::Graphics& g);
+  bool SaveCurvefile();
+  void OpenTifFile();
+  void putds();
+  void DrawScreen();
+  void PaintGrayrect();
+  void picinit();
+  void DrawLargeView(int32_t x, int32_t y);
+  void OpenCurve();
+  void DrawScreen1(int32_t p);
+  void MesureSteps();
+
+  // --- properties (the measurement state) --------------------------------
+  // Used only by the window's own handlers; public so tests can look.
+  platform::PicturePtr p1;    // the curve image, 256 x 256
+  int32_t mDragging = 0;      // picked point, -1 none
+  platform::PicturePtr Buf;   // the magnifier image
+  std::vector<int32_t> pp = std::vector<int32_t>(16);  // the steps (dot %)
+  bool tenout = false;
+  QString fname;              // name of the open scan
+  // Used by other classes too.
+  std::vector<int32_t> basex = std::vector<int32_t>(3);
+  std::vector<int32_t> basey = std::vector<int32_t>(3);
+  platform::PicturePtr offpic;  // the scan view's image
+  int32_t px = 0;
+  int32_t py = 0;
+  std::vector<float> ds = std::vector<float>(101);     // measured table
+  std::vector<int32_t> dsx = std::vector<int32_t>(101);
+  std::vector<int32_t> dsy = std::vector<int32_t>(101);
+  platform::PicturePtr gspic;   // the chart scan, or null
+  bool loaded = false;
+  bool scanflg = false;
+  bool win2prop = false;
+
+  // The designed content size, also the minimum.
+  static constexpr int kDesignWidth = 788;
+  static constexpr int kDesignHeight = 638;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void build();
+  void connectHandlers();
+  bool pressDefaultButton();
+
+  // --- form (window1_form.cpp, window1_controls.cpp) ---------------------
+  QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, int left,
+                          int top, int w, int h, int textSize = 12);
+  QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int left, int top,
+                    int w, int h, int textSize = 12);
+  QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QString& text, int left,
+                          int top, int w, int h);
+  platform::Canvas* makeCanvas(QWidget* parent, const char* name, int left, int top, int w, int h);
+  QWidget* page(int i) const;
+  void makePercent(int i);
+  platform::Rectangle* makeSwatch(const char* name, int i, int left, const QColor& fill);
+  void makeGs1(int i);
+  void makeGs(int i);
+  void makeMultiline(QLabel* l);
+  void place(QWidget* w, int left, int top, int width, int height);
+
+  // --- scan ----------------------------------------------------------------
+  // --- picking ---------------------------------------------------------------
+  // --- overlays --------------------------------------------------------------
+  // --- magnifier -------------------------------------------------------------
+  // --- measure ---------------------------------------------------------------
+  // --- curve files -------------------------------------------------------------
+  // --- page flow -------------------------------------------------------------
+  // --- plot editing ------------------------------------------------------------
+  // --- menus -----------------------------------------------------------------
+
+  // --- controls --------------------------------------------------------------
+  platform::AnchorArea* content_ = nullptr;
+  platform::Rectangle* Rectangle27_ = nullptr;
+  std::array<QLabel*, 16> percent_{};
+  std::array<platform::Rectangle*, 16> gs1_{};
+  std::array<platform::Rectangle*, 16> gs_{};
+  platform::Canvas* Canvas1_ = nullptr;
+  platform::PagePanel* PagePanel1_ = nullptr;
+  QPushButton* PushButton13_ = nullptr;
+  QGroupBox* GroupBox1_ = nullptr;
+  QPushButton* PushButton1_ = nullptr;
+  QPushButton* PushButton4_ = nullptr;
+  QGroupBox* GroupBox2_ = nullptr;
+  QPushButton* PushButton3_ = nullptr;
+  QCheckBox* CheckBox1_ = nullptr;
+  QPushButton* PushButton10_ = nullptr;
+  QPushButton* PushButton12_ = nullptr;
+  QPushButton* PushButton2_ = nullptr;
+  platform::Canvas* Canvas3_ = nullptr;
+  QLabel* StaticText1_ = nullptr;
+  platform::ImageWell* ImageWell1_ = nullptr;
+  QLabel* StaticText2_ = nullptr;
+  QComboBox* PopupMenu1_ = nullptr;
+  QPushButton* PushButton5_ = nullptr;
+  QPushButton* PushButton11_ = nullptr;
+  platform::Canvas* Canvas2_ = nullptr;
+  QLabel* StaticText3_ = nullptr;
+  QLabel* StaticText5_ = nullptr;
+  QComboBox* sokuteimenu_ = nullptr;
+  QPushButton* PushButton9_ = nullptr;
+  QPushButton* PushButton6_ = nullptr;
+  platform::Canvas* Canvas4_ = nullptr;
+  QLabel* StaticText4_ = nullptr;
+  QPushButton* PushButton8_ = nullptr;
+  QPushButton* PushButton7_ = nullptr;
+  spline* plot_ = nullptr;
+  QCheckBox* curvedisp2_ = nullptr;
+  QCheckBox* curvedisp1_ = nullptr;
+  QLabel* StaticText6_ = nullptr;
+  QCheckBox* CheckBox2_ = nullptr;
+};

@@ -1,0 +1,13 @@
+// The menu commands of the main window and which of them are available.
+
+#include "mainwindow/window1.h"
+
+void Window1::AddMenuHandlers() {}
+void Window1::Event_EnableMenuItems() {}
+bool Window1::opencurvemenu_Action() { return false; }
+bool Window1::savecurvemenu_Action() { return false; }
+bool Window1::initmenu_Action() { return false; }
+bool Window1::opentifmenuitem_Action() { return false; }
+bool Window1::aboutmenu_Action() { return false; }
+bool Window1::Gammamenuitem_Action() { return false; }
+bool Window1::Lagegraph_Action() { return false; }

@@ -1,0 +1,81 @@
+#include "platform/controls.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+namespace platform {
+
+Rectangle::Rectangle(QWidget* parent) : QWidget(parent) {}
+
+void Rectangle::setFillColor(const QColor& c) {
+  fill_ = c;
+  update();
+}
+
+void Rectangle::setBorderWidth(int w) {
+  border_ = w < 0 ? 0 : w;
+  update();
+}
+
+void Rectangle::setBorderColors(const QColor& topLeft, const QColor& bottomRight) {
+  topLeft_ = topLeft;
+  bottomRight_ = bottomRight;
+  update();
+}
+
+void Rectangle::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const int w = width(), h = height();
+  p.fillRect(0, 0, w, h, fill_);
+  if (border_ <= 0) return;
+  const int b = qMin(border_, qMin(w, h));
+  // The border lies inside the box, like the fill does.
+  p.fillRect(0, 0, w, b, topLeft_);
+  p.fillRect(0, 0, b, h, topLeft_);
+  p.fillRect(0, h - b, w, b, bottomRight_);
+  p.fillRect(w - b, 0, b, h, bottomRight_);
+}
+
+ImageWell::ImageWell(QWidget* parent) : QWidget(parent) {}
+
+void ImageWell::setImage(const QImage& image) {
+  image_ = image;
+  update();
+}
+
+void ImageWell::paintEvent(QPaintEvent*) {
+  if (image_.isNull()) return;
+  QPainter p(this);
+  p.drawImage((width() - image_.width()) / 2, (height() - image_.height()) / 2, image_);
+}
+
+PagePanel::PagePanel(int pageCount, QWidget* parent) : QStackedWidget(parent) {
+  for (int i = 0; i < pageCount; ++i) addWidget(new QWidget(this));
+  setCurrentIndex(0);
+}
+
+void PagePanel::setValue(int value) {
+  if (value < 0 || value >= count()) return;
+  setCurrentIndex(value);
+  if (Change) Change();
+}
+
+AnchorArea::AnchorArea(QWidget* parent) : QWidget(parent) {}
+
+void AnchorArea::anchorRight(QWidget* w) {
+  anchored_.append({w, width() - (w->x() + w->width())});
+}
+
+void AnchorArea::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  relayout();
+}
+
+void AnchorArea::relayout() {
+  for (const Anchored& a : anchored_) {
+    if (!a.widget) continue;
+    a.widget->move(width() - a.gap - a.widget->width(), a.widget->y());
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+#pragma once
+// Small controls that the windows need and Qt Widgets lacks as such:
+//  - Rectangle: a filled box with an inner border (the swatches);
+//  - ImageWell: shows one picture, centred, unscaled;
+//  - PagePanel: a stack of pages whose Value() picks the page shown; every
+//    setValue raises Change, also for the page already shown;
+//  - AnchorArea: a container that keeps the children anchored to its right
+//    edge at their distance to that edge when it is resized.
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QWidget>
+#include <functional>
+
+namespace platform {
+
+class Rectangle : public QWidget {
+  Q_OBJECT
+ public:
+  explicit Rectangle(QWidget* parent = nullptr);
+
+  QColor FillColor() const { return fill_; }
+  void setFillColor(const QColor& c);
+  int BorderWidth() const { return border_; }
+  void setBorderWidth(int w);
+  // Top and left border lines, then bottom and right ones.
+  QColor TopLeftColor() const { return topLeft_; }
+  QColor BottomRightColor() const { return bottomRight_; }
+  void setBorderColors(const QColor& topLeft, const QColor& bottomRight);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QColor fill_ = QColor(255, 255, 255);
+  QColor topLeft_ = QColor(0, 0, 0);
+  QColor bottomRight_ = QColor(0, 0, 0);
+  int border_ = 1;
+};
+
+class ImageWell : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ImageWell(QWidget* parent = nullptr);
+
+  const QImage& Image() const { return image_; }
+  // A null image empties the well.
+  void setImage(const QImage& image);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QImage image_;
+};
+
+class PagePanel : public QStackedWidget {
+  Q_OBJECT
+ public:
+  // Makes a panel with pageCount empty pages; page 0 is shown.
+  explicit PagePanel(int pageCount, QWidget* parent = nullptr);
+
+  int PanelCount() const { return count(); }
+  QWidget* page(int index) const { return widget(index); }
+
+  int Value() const { return currentIndex(); }
+  // Shows the page and raises Change. A value outside the pages is ignored.
+  void setValue(int value);
+
+  std::function<void()> Change;
+};
+
+class AnchorArea : public QWidget {
+  Q_OBJECT
+ public:
+  explicit AnchorArea(QWidget* parent = nullptr);
+
+  // From now on w keeps its present distance to this area's right edge.
+  void anchorRight(QWidget* w);
+  // Places the anchored children for the present width; resizing does it
+  // by itself once the area is shown.
+  void relayout();
+
+ protected:
+  void resizeEvent(QResizeEvent*) override;
+
+ private:
+  struct Anchored {
+    QPointer<QWidget> widget;
+    int gap;  // from the widget's right edge to the area's right edge
+  };
+  QList<Anchored> anchored_;
+};
+
+}  // namespace platform
