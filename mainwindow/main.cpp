@@ -1,10 +1,13 @@
 #include <QApplication>
-#include <QWidget>
+
+#include "core/module1.h"
+#include "mainwindow/window1.h"
+#include "platform/desktop.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QWidget w;
-  w.setWindowTitle("Gradimet");
-  w.show();
+  Module1::Create();
+  platform::Keyboard::install();
+  Window1::instance()->show();
   return app.exec();
 }

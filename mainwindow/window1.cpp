@@ -39,9 +39,7 @@ Window1::Window1() {
 
 Window1::Window1(FormOnlyTag) { build(); }
 
-Window1::~Window1() {
-  qApp->removeEventFilter(this);
-}
+Window1::~Window1() = default;
 
 void Window1::build() {
   Layout();
@@ -51,7 +49,11 @@ void Window1::build() {
   connect(Menu::instance(), &Menu::aboutToShow, this, [this] {
     if (QApplication::activeWindow() == this) Event_EnableMenuItems();
   });
-  qApp->installEventFilter(this);
+  // Keys reach the window's KeyDown handler from whichever of its controls
+  // has the focus. Filters on the objects run after the application's, so
+  // the keyboard state is already up to date when the handler asks for it.
+  installEventFilter(this);
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
 void Window1::closeEvent(QCloseEvent* e) {

@@ -52,6 +52,9 @@ void Window1::makeGs(int i) { gs_[i] = makeSwatch("gs", i, 474, QColor(255, 255,
 void Window1::makeMultiline(QLabel* l) {
   l->setWordWrap(true);
   l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // Lines as close as the Mac's Japanese system font sets them, so that the
+  // help texts fit their boxes with the wider-spaced fonts found here.
+  if (auto* label = qobject_cast<platform::Label*>(l)) label->setLineSpacing(1.25);
 }
 
 void Window1::CreateControls0() {

@@ -93,7 +93,7 @@ QPushButton* Window1::makeButton(QWidget* parent, const char* name, const QStrin
 
 QLabel* Window1::makeLabel(QWidget* parent, const char* name, const QString& text, int left,
                            int top, int w, int h, int textSize) {
-  auto* l = new QLabel(text, parent);
+  auto* l = new platform::Label(text, parent);
   l->setObjectName(name);
   if (textSize != 12) l->setFont(TextFont(textSize));
   l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

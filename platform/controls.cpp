@@ -1,7 +1,9 @@
 #include "platform/controls.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTextLayout>
 
 namespace platform {
 
@@ -34,6 +36,52 @@ void Rectangle::paintEvent(QPaintEvent*) {
   p.fillRect(0, 0, b, h, topLeft_);
   p.fillRect(0, h - b, w, b, bottomRight_);
   p.fillRect(w - b, 0, b, h, bottomRight_);
+}
+
+Label::Label(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+void Label::setLineSpacing(double factor) {
+  lineSpacing_ = factor < 0 ? 0 : factor;
+  update();
+}
+
+void Label::paintEvent(QPaintEvent* e) {
+  if (lineSpacing_ <= 0 || !wordWrap()) {
+    QLabel::paintEvent(e);
+    return;
+  }
+  QPainter p(this);
+  p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                           foregroundRole()));
+  layoutText(&p);
+}
+
+double Label::TextHeight() const {
+  if (lineSpacing_ <= 0 || !wordWrap()) return heightForWidth(width());
+  return layoutText(nullptr);
+}
+
+double Label::layoutText(QPainter* p) const {
+  const QFontMetricsF fm(font());
+  const double step = lineSpacing_ * (font().pixelSize() > 0 ? font().pixelSize() : fm.height());
+  const QRectF box = contentsRect();
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  int lineCount = 0;
+  for (const QString& paragraph : text().split('\n')) {
+    QTextLayout layout(paragraph, font());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(box.width());
+      // Every baseline one step below the one before.
+      line.setPosition(QPointF(0, fm.ascent() + lineCount * step - line.ascent()));
+      ++lineCount;
+    }
+    layout.endLayout();
+    if (p) layout.draw(p, box.topLeft());
+  }
+  return lineCount == 0 ? 0 : (lineCount - 1) * step + fm.ascent() + fm.descent();
 }
 
 ImageWell::ImageWell(QWidget* parent) : QWidget(parent) {}

@@ -4,11 +4,15 @@
 //  - ImageWell: shows one picture, centred, unscaled;
 //  - PagePanel: a stack of pages whose Value() picks the page shown; every
 //    setValue raises Change, also for the page already shown;
+//  - Label: a QLabel whose wrapped lines can be set closer than the font's
+//    own line spacing (Japanese fonts here space lines wider than the
+//    Mac's, and the help texts must fit their designed boxes);
 //  - AnchorArea: a container that keeps the children anchored to its right
 //    edge at their distance to that edge when it is resized.
 
 #include <QColor>
 #include <QImage>
+#include <QLabel>
 #include <QList>
 #include <QPointer>
 #include <QStackedWidget>
@@ -39,6 +43,30 @@ class Rectangle : public QWidget {
   QColor topLeft_ = QColor(0, 0, 0);
   QColor bottomRight_ = QColor(0, 0, 0);
   int border_ = 1;
+};
+
+class Label : public QLabel {
+  Q_OBJECT
+ public:
+  explicit Label(const QString& text, QWidget* parent = nullptr);
+
+  // Distance between the baselines of wrapped lines as a multiple of the
+  // font's pixel size; 0 keeps QLabel's own drawing.
+  double LineSpacing() const { return lineSpacing_; }
+  void setLineSpacing(double factor);
+  // Height the wrapped text takes with the set line spacing, from the top
+  // of the text to the bottom of its last line.
+  double TextHeight() const;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  // Lays the text out line by line for the box's width; draws it when p is
+  // given. Returns the height used.
+  double layoutText(QPainter* p) const;
+
+  double lineSpacing_ = 0;
 };
 
 class ImageWell : public QWidget {

@@ -1,0 +1,109 @@
+// The shared menu bar: its menus and items, their shortcuts, and one item
+// object shown by every window's bar.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QtTest>
+
+#include "mainwindow/menu.h"
+#include "mainwindow/window1.h"
+#include "tests/support/window1_fixture.h"
+
+class TestMenu : public QObject {
+  Q_OBJECT
+ private slots:
+  void menusInOrder() {
+    QCOMPARE(Menu::instance()->menuNames(), (QStringList{"file", "edit", "Winmenu"}));
+    QCOMPARE(Menu::instance()->item("file")->text(), QString("ファイル"));
+    QCOMPARE(Menu::instance()->item("edit")->text(), QString("編集"));
+    QCOMPARE(Menu::instance()->item("Winmenu")->text(), QString("ウィンドウ"));
+    QCOMPARE(Menu::instance()->itemNames("file"),
+             (QStringList{"opencurvemenu", "UntitledMenu7", "opentifmenuitem", "UntitledMenu6",
+                          "savecurvemenu", "UntitledMenu5", "FileQuit"}));
+    QCOMPARE(Menu::instance()->itemNames("edit"),
+             (QStringList{"EditUndo", "UntitledMenu3", "EditCut", "EditCopy", "EditPaste",
+                          "EditClear", "UntitledMenu2", "initmenu"}));
+    QCOMPARE(Menu::instance()->itemNames("Winmenu"),
+             (QStringList{"Gammamenuitem", "UntitledMenu0", "Lagegraph", "aboutmenu"}));
+  }
+
+  void items_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::addColumn<bool>("autoEnable");
+    const QKeySequence none;
+    struct {
+      const char* name;
+      const char* text;
+      QKeySequence key;
+    } rows[] = {
+        {"opencurvemenu", "カーブを開く", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"UntitledMenu7", "-", none},
+        {"opentifmenuitem", "チャート画像を開く", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O)},
+        {"UntitledMenu6", "-", none},
+        {"savecurvemenu", "トーンカーブを新規保存", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"UntitledMenu5", "-", none},
+        {"FileQuit", "終了", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {"EditUndo", "取り消し", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {"UntitledMenu3", "-", none},
+        {"EditCut", "カット", QKeySequence(Qt::CTRL | Qt::Key_X)},
+        {"EditCopy", "コピー", QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {"EditPaste", "ペースト", QKeySequence(Qt::CTRL | Qt::Key_V)},
+        {"EditClear", "クリア", none},
+        {"UntitledMenu2", "-", none},
+        {"initmenu", "初期化", QKeySequence(Qt::CTRL | Qt::Key_I)},
+        {"Gammamenuitem", "ガンマ計算機", none},
+        {"UntitledMenu0", "-", none},
+        {"Lagegraph", "カーブ拡大表示", none},
+        {"aboutmenu", "Gradimetについて", none},
+    };
+    for (const auto& r : rows)
+      QTest::newRow(r.name) << QString(r.name) << QString::fromUtf8(r.text) << r.key
+                            << (QString(r.name) != "Lagegraph");
+  }
+  void items() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QKeySequence, shortcut);
+    QFETCH(bool, autoEnable);
+    QAction* a = Menu::instance()->item(name);
+    QVERIFY(a);
+    QCOMPARE(a->objectName(), name);
+    QCOMPARE(a->text(), text);
+    QCOMPARE(a->isSeparator(), text == "-");
+    QCOMPARE(a->shortcut(), shortcut);
+    QCOMPARE(a->property("AutoEnable").toBool(), autoEnable);
+  }
+
+  void unknownNameFindsNothing() { QVERIFY(!Menu::instance()->item("Lagegraph2")); }
+
+  void oneItemSharedByEveryBar() {
+    Menu* menu = Menu::instance();
+    QCOMPARE(Menu::instance(), menu);
+    QWidget a, b;
+    QMenuBar* barA = menu->buildMenuBar(&a);
+    QMenuBar* barB = menu->buildMenuBar(&b);
+    QCOMPARE(barA->actions(), barB->actions());
+    QCOMPARE(barA->actions().size(), 3);
+    QAction* lage = menu->item("Lagegraph");
+    QVERIFY(barA->actions()[2]->menu()->actions().contains(lage));
+    QVERIFY(barB->actions()[2]->menu()->actions().contains(lage));
+    // Disabling the one item shows in both bars.
+    lage->setEnabled(false);
+    QVERIFY(!barB->actions()[2]->menu()->actions()[2]->isEnabled());
+    lage->setEnabled(true);
+  }
+
+  void mainWindowReachesTheSharedItems() {
+    Window1* w = testsupport::mainWindow();
+    QCOMPARE(w->Lagegraph(), Menu::instance()->item("Lagegraph"));
+    QCOMPARE(w->opencurvemenu(), Menu::instance()->item("opencurvemenu"));
+    QCOMPARE(w->FileQuit(), Menu::instance()->item("FileQuit"));
+    QCOMPARE(w->file(), Menu::instance()->item("file"));
+    QCOMPARE(w->menuBar()->actions(), (QList<QAction*>{w->file(), w->edit(), w->Winmenu()}));
+  }
+};
+
+QTEST_MAIN(TestMenu)
+#include "tst_menu.moc"
