@@ -43,8 +43,11 @@ Menu::Menu() {
   const struct {
     const char* name;
     const char* slot;
-  } edits[] = {{"EditUndo", "undo"}, {"EditCut", "cut"},     {"EditCopy", "copy"},
-               {"EditPaste", "paste"}, {"EditClear", "del"}};
+  } edits[] = {{"EditUndo", "undo"},
+               {"EditCut", "cut"},
+               {"EditCopy", "copy"},
+               {"EditPaste", "paste"},
+               {"EditClear", "del"}};
   for (const auto& e : edits) {
     const char* slot = e.slot;
     connect(item(e.name), &QAction::triggered, this, [slot] { SendToFocus(slot); });

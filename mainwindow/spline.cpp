@@ -9,7 +9,7 @@ void spline::maketable(const std::vector<int32_t>& x, const std::vector<int32_t>
   core::maketable(x, y, z);
 }
 
-int32_t spline::interpolate(double t, const std::vector<int32_t>& x,
-                            const std::vector<int32_t>& y, const std::vector<double>& z) {
+int32_t spline::interpolate(double t, const std::vector<int32_t>& x, const std::vector<int32_t>& y,
+                            const std::vector<double>& z) {
   return core::interpolate(t, x, y, z);
 }

@@ -17,6 +17,6 @@ class spline : public platform::Canvas {
   static void maketable(const std::vector<int32_t>& x, const std::vector<int32_t>& y,
                         std::vector<double>& z);
   // The curve's value at t, rounded; neither t nor the result is clamped.
-  static int32_t interpolate(double t, const std::vector<int32_t>& x,
-                             const std::vector<int32_t>& y, const std::vector<double>& z);
+  static int32_t interpolate(double t, const std::vector<int32_t>& x, const std::vector<int32_t>& y,
+                             const std::vector<double>& z);
 };

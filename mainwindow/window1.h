@@ -206,22 +206,22 @@ class Window1 : public QMainWindow {
 
   // --- properties (the measurement state) --------------------------------
   // Used only by the window's own handlers; public so tests can look.
-  platform::PicturePtr p1;    // the curve image, 256 x 256
-  int32_t mDragging = 0;      // picked point, -1 none
-  platform::PicturePtr Buf;   // the magnifier image
+  platform::PicturePtr p1;                             // the curve image, 256 x 256
+  int32_t mDragging = 0;                               // picked point, -1 none
+  platform::PicturePtr Buf;                            // the magnifier image
   std::vector<int32_t> pp = std::vector<int32_t>(16);  // the steps (dot %)
   bool tenout = false;
-  QString fname;              // name of the open scan
+  QString fname;  // name of the open scan
   // Used by other classes too.
   std::vector<int32_t> basex = std::vector<int32_t>(3);
   std::vector<int32_t> basey = std::vector<int32_t>(3);
   platform::PicturePtr offpic;  // the scan view's image
   int32_t px = 0;
   int32_t py = 0;
-  std::vector<float> ds = std::vector<float>(101);     // measured table
+  std::vector<float> ds = std::vector<float>(101);  // measured table
   std::vector<int32_t> dsx = std::vector<int32_t>(101);
   std::vector<int32_t> dsy = std::vector<int32_t>(101);
-  platform::PicturePtr gspic;   // the chart scan, or null
+  platform::PicturePtr gspic;  // the chart scan, or null
   bool loaded = false;
   bool scanflg = false;
   bool win2prop = false;
@@ -241,12 +241,12 @@ class Window1 : public QMainWindow {
   bool pressDefaultButton();
 
   // --- form (window1_form.cpp, window1_controls.cpp) ---------------------
-  QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, int left,
-                          int top, int w, int h, int textSize = 12);
+  QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, int left, int top,
+                          int w, int h, int textSize = 12);
   QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int left, int top,
                     int w, int h, int textSize = 12);
-  QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QString& text, int left,
-                          int top, int w, int h);
+  QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QString& text, int left, int top,
+                          int w, int h);
   platform::Canvas* makeCanvas(QWidget* parent, const char* name, int left, int top, int w, int h);
   QWidget* page(int i) const;
   void makePercent(int i);

@@ -15,9 +15,17 @@ namespace {
 // The steps of the swatch column, top to bottom (dot percentages).
 constexpr int kSwatchSteps[16] = {100, 98, 95, 90, 80, 70, 60, 50, 40, 30, 20, 15, 10, 5, 2, 0};
 
-const char kHelpPage0[] = "右図１〜３の点を左のスキャン画像上でクリックしてください。何回でもやり直しできます。矢印キーで移動もできます。タブキーを押すと基準点番号が変わります。";
-const char kHelpPage1[] = "移動したい測定点をクリックすると選択された測定点が青くなります。上の拡大表示を見ながら移動先を再度クリックすると、その場所に測定点が移動します。\n準備ができたら「測定」のボタンを押してください。";
-const char kHelpPage2[] = "測定結果が各測定点の下に青色で表示されています。測定しなおす場合は「戻る」ボタンをクリックして前の画面に戻って測定点を確認してください。\nこれでよければ「OK」ボタンを押すと測定データからトーンカーブを作成します。";
+const char kHelpPage0[] =
+    "右図１〜３の点を左のスキャン画像上でクリックしてください。何回でもやり直しできます。矢印キーで"
+    "移動もできます。タブキーを押すと基準点番号が変わります。";
+const char kHelpPage1[] =
+    "移動したい測定点をクリックすると選択された測定点が青くなります。上の拡大表示を見ながら移動先を"
+    "再度クリックすると、その場所に測定点が移動します。\n準備ができたら「測定」のボタンを押してくだ"
+    "さい。";
+const char kHelpPage2[] =
+    "測定結果が各測定点の下に青色で表示されています。測定しなおす場合は「戻る」ボタンをクリックして"
+    "前の画面に戻って測定点を確認してください。\nこれでよければ「OK」ボタンを押すと測定データからト"
+    "ーンカーブを作成します。";
 
 }  // namespace
 
@@ -119,7 +127,8 @@ void Window1::CreateControls2() {
   // Page 0, the reference-point page.
   QWidget* p0 = page(0);
   Canvas3_ = makeCanvas(p0, "Canvas3", 550, 29, 200, 200);
-  StaticText1_ = makeLabel(p0, "StaticText1", QString::fromUtf8(kHelpPage0), 528, 252, 114, 135, 10);
+  StaticText1_ =
+      makeLabel(p0, "StaticText1", QString::fromUtf8(kHelpPage0), 528, 252, 114, 135, 10);
   makeMultiline(StaticText1_);
   ImageWell1_ = new platform::ImageWell(p0);
   ImageWell1_->setObjectName("ImageWell1");
@@ -137,7 +146,8 @@ void Window1::CreateControls2() {
   // Page 1, the measuring page.
   QWidget* p1page = page(1);
   Canvas2_ = makeCanvas(p1page, "Canvas2", 550, 29, 200, 200);
-  StaticText3_ = makeLabel(p1page, "StaticText3", QString::fromUtf8(kHelpPage1), 550, 263, 200, 124);
+  StaticText3_ =
+      makeLabel(p1page, "StaticText3", QString::fromUtf8(kHelpPage1), 550, 263, 200, 124);
   makeMultiline(StaticText3_);
   StaticText5_ = makeLabel(p1page, "StaticText5", "測定点サイズ", 570, 390, 89, 20);
   sokuteimenu_ = new QComboBox(p1page);

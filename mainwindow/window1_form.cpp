@@ -82,8 +82,8 @@ void Window1::place(QWidget* w, int left, int top, int width, int height) {
   w->setGeometry(left - origin.x(), top - origin.y(), width, height);
 }
 
-QPushButton* Window1::makeButton(QWidget* parent, const char* name, const QString& text,
-                                 int left, int top, int w, int h, int textSize) {
+QPushButton* Window1::makeButton(QWidget* parent, const char* name, const QString& text, int left,
+                                 int top, int w, int h, int textSize) {
   auto* b = new QPushButton(text, parent);
   b->setObjectName(name);
   if (textSize != 12) b->setFont(TextFont(textSize));
@@ -102,16 +102,16 @@ QLabel* Window1::makeLabel(QWidget* parent, const char* name, const QString& tex
   return l;
 }
 
-QCheckBox* Window1::makeCheckBox(QWidget* parent, const char* name, const QString& text,
-                                 int left, int top, int w, int h) {
+QCheckBox* Window1::makeCheckBox(QWidget* parent, const char* name, const QString& text, int left,
+                                 int top, int w, int h) {
   auto* c = new QCheckBox(text, parent);
   c->setObjectName(name);
   place(c, left, top, w, h);
   return c;
 }
 
-platform::Canvas* Window1::makeCanvas(QWidget* parent, const char* name, int left, int top,
-                                      int w, int h) {
+platform::Canvas* Window1::makeCanvas(QWidget* parent, const char* name, int left, int top, int w,
+                                      int h) {
   auto* c = new platform::Canvas(parent);
   c->setObjectName(name);
   c->setFocusPolicy(Qt::NoFocus);
@@ -136,12 +136,18 @@ void Window1::connectHandlers() {
     QPushButton* button;
     void (Window1::*handler)();
   } buttons[] = {
-      {PushButton13_, &Window1::PushButton13_Action}, {PushButton1_, &Window1::PushButton1_Action},
-      {PushButton4_, &Window1::PushButton4_Action},   {PushButton3_, &Window1::PushButton3_Action},
-      {PushButton10_, &Window1::PushButton10_Action}, {PushButton12_, &Window1::PushButton12_Action},
-      {PushButton2_, &Window1::PushButton2_Action},   {PushButton5_, &Window1::PushButton5_Action},
-      {PushButton11_, &Window1::PushButton11_Action}, {PushButton9_, &Window1::PushButton9_Action},
-      {PushButton6_, &Window1::PushButton6_Action},   {PushButton8_, &Window1::PushButton8_Action},
+      {PushButton13_, &Window1::PushButton13_Action},
+      {PushButton1_, &Window1::PushButton1_Action},
+      {PushButton4_, &Window1::PushButton4_Action},
+      {PushButton3_, &Window1::PushButton3_Action},
+      {PushButton10_, &Window1::PushButton10_Action},
+      {PushButton12_, &Window1::PushButton12_Action},
+      {PushButton2_, &Window1::PushButton2_Action},
+      {PushButton5_, &Window1::PushButton5_Action},
+      {PushButton11_, &Window1::PushButton11_Action},
+      {PushButton9_, &Window1::PushButton9_Action},
+      {PushButton6_, &Window1::PushButton6_Action},
+      {PushButton8_, &Window1::PushButton8_Action},
       {PushButton7_, &Window1::PushButton7_Action},
   };
   for (const auto& b : buttons) connect(b.button, &QPushButton::clicked, this, b.handler);

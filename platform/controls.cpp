@@ -51,8 +51,7 @@ void Label::paintEvent(QPaintEvent* e) {
     return;
   }
   QPainter p(this);
-  p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                           foregroundRole()));
+  p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
   layoutText(&p);
 }
 
@@ -110,9 +109,7 @@ void PagePanel::setValue(int value) {
 
 AnchorArea::AnchorArea(QWidget* parent) : QWidget(parent) {}
 
-void AnchorArea::anchorRight(QWidget* w) {
-  anchored_.append({w, width() - (w->x() + w->width())});
-}
+void AnchorArea::anchorRight(QWidget* w) { anchored_.append({w, width() - (w->x() + w->width())}); }
 
 void AnchorArea::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);

@@ -49,8 +49,7 @@ class TestWindow1Form : public QObject {
     const char* labels[] = {"100%", "98%", "95%", "90%", "80%", "70%", "60%", "50%",
                             "40%",  "30%", "20%", "15%", "10%", "5%",  "2%",  "0%"};
     const int grays[] = {0, 5, 12, 25, 51, 76, 102, 127, 153, 178, 204, 216, 229, 242, 249, 255};
-    for (int i = 0; i < 16; ++i)
-      QTest::addRow("row %d", i) << i << QString(labels[i]) << grays[i];
+    for (int i = 0; i < 16; ++i) QTest::addRow("row %d", i) << i << QString(labels[i]) << grays[i];
   }
   void swatchColumn() {
     QFETCH(int, row);
@@ -179,11 +178,13 @@ class TestWindow1Form : public QObject {
     QVERIFY(t1.endsWith("基準点番号が変わります。"));
     // One line break each, before the closing instruction.
     QCOMPARE(w->StaticText3()->text().count('\n'), 1);
-    QVERIFY(w->StaticText3()->text().endsWith("が青くなります。上の拡大表示を見ながら移動先を再度クリックすると、"
-                                              "その場所に測定点が移動します。\n準備ができたら「測定」のボタンを押してください。"));
+    QVERIFY(w->StaticText3()->text().endsWith(
+        "が青くなります。上の拡大表示を見ながら移動先を再度クリックすると、"
+        "その場所に測定点が移動します。\n準備ができたら「測定」のボタンを押してください。"));
     QCOMPARE(w->StaticText4()->text().count('\n'), 1);
-    QVERIFY(w->StaticText4()->text().endsWith(
-        "確認してください。\nこれでよければ「OK」ボタンを押すと測定データからトーンカーブを作成します。"));
+    QVERIFY(
+        w->StaticText4()->text().endsWith("確認してください。\nこれでよければ「OK」ボタンを押すと測"
+                                          "定データからトーンカーブを作成します。"));
     for (QLabel* l : {w->StaticText1(), w->StaticText3(), w->StaticText4()}) {
       QVERIFY(l->wordWrap());
       QVERIFY(l->alignment() & Qt::AlignTop);
@@ -199,8 +200,8 @@ class TestWindow1Form : public QObject {
   }
 
   void textSizes() {
-    for (QWidget* c : std::initializer_list<QWidget*>{w->PushButton13(), w->StaticText1(),
-                                                      w->StaticText6()})
+    for (QWidget* c :
+         std::initializer_list<QWidget*>{w->PushButton13(), w->StaticText1(), w->StaticText6()})
       QCOMPARE(c->font().pixelSize(), 10);
     for (QWidget* c : std::initializer_list<QWidget*>{
              w->PushButton5(), w->percent(0), w->sokuteimenu(), w->CheckBox2(), w->GroupBox1(),
@@ -264,15 +265,13 @@ class TestWindow1Form : public QObject {
     QList<Watched> watched;
     for (QWidget* c : std::initializer_list<QWidget*>{
              w->Rectangle27(), w->percent(0), w->gs1(15), w->gs(7), w->PagePanel1(), w->plot(),
-             w->PushButton1(), w->CheckBox1(), w->PushButton13(), w->StaticText6(),
-             w->CheckBox2()})
+             w->PushButton1(), w->CheckBox1(), w->PushButton13(), w->StaticText6(), w->CheckBox2()})
       watched << Watched{c, windowRect(c)};
 
     w->setWidth(788 + 300);
     QCOMPARE(w->Width(), 1088);
     QCOMPARE(windowRect(w->Canvas1()), canvas);
-    for (const Watched& x : watched)
-      QCOMPARE(windowRect(x.c), x.before.translated(300, 0));
+    for (const Watched& x : watched) QCOMPARE(windowRect(x.c), x.before.translated(300, 0));
 
     // Narrower than the minimum is not possible; back to the design.
     w->setContentSize(500, 400);

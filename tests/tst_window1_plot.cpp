@@ -101,7 +101,8 @@ class TestWindow1Plot : public QObject {
     for (int c = 0; c < 256; ++c)
       for (int r = 0; r < 256; ++r) {
         const QColor p = At(w, c, r);
-        QVERIFY2(p == kWhite || p == kGrid || p == kFrame, qPrintable(QString("%1,%2").arg(c).arg(r)));
+        QVERIFY2(p == kWhite || p == kGrid || p == kFrame,
+                 qPrintable(QString("%1,%2").arg(c).arg(r)));
       }
   }
 

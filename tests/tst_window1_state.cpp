@@ -44,8 +44,8 @@ class TestWindow1State : public QObject {
   void afterTheOpenEvent() {
     Window1* w = testsupport::mainWindow();
     VerifyStartState(w);
-    QCOMPARE(w->pp, (std::vector<int32_t>{100, 98, 95, 90, 80, 70, 60, 50, 40, 30, 20, 15, 10, 5,
-                                          2, 0}));
+    QCOMPARE(w->pp,
+             (std::vector<int32_t>{100, 98, 95, 90, 80, 70, 60, 50, 40, 30, 20, 15, 10, 5, 2, 0}));
     QVERIFY(w->StaticText6()->text().isEmpty());
     QVERIFY(w->fname.isEmpty());
     QCOMPARE(w->mDragging, 0);
@@ -130,6 +130,22 @@ class TestWindow1State : public QObject {
     w->init();
     w->init();
     VerifyStartState(w);
+  }
+
+  void returnPressesTheDefaultButtonOfThePageShown() {
+    Window1* w = testsupport::mainWindow();
+    w->activateWindow();
+    w->PushButton2()->setFocus();
+    QSignalSpy openScan(w->PushButton10(), &QPushButton::clicked);
+    QSignalSpy reset(w->PushButton2(), &QPushButton::clicked);
+    QTest::keyClick(w->PushButton2(), Qt::Key_Return);
+    QCOMPARE(openScan.size(), 1);
+    QCOMPARE(reset.size(), 0);
+    // The default button of another page is not pressed.
+    QSignalSpy measure(w->PushButton6(), &QPushButton::clicked);
+    QTest::keyClick(w->PushButton2(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(openScan.size(), 2);
+    QCOMPARE(measure.size(), 0);
   }
 
   void closingQuitsEvenWithOtherWindowsOpen() {
