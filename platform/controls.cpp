@@ -85,15 +85,16 @@ double Label::layoutText(QPainter* p) const {
 
 ImageWell::ImageWell(QWidget* parent) : QWidget(parent) {}
 
-void ImageWell::setImage(const QImage& image) {
-  image_ = image;
+void ImageWell::setImage(PicturePtr picture) {
+  image_ = std::move(picture);
   update();
 }
 
 void ImageWell::paintEvent(QPaintEvent*) {
-  if (image_.isNull()) return;
+  if (!image_ || image_->isNull()) return;
   QPainter p(this);
-  p.drawImage((width() - image_.width()) / 2, (height() - image_.height()) / 2, image_);
+  p.drawImage((width() - image_->Width()) / 2, (height() - image_->Height()) / 2,
+              image_->composited());
 }
 
 PagePanel::PagePanel(int pageCount, QWidget* parent) : QStackedWidget(parent) {

@@ -19,6 +19,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/base/picture.h"
+
 namespace platform {
 
 class Rectangle : public QWidget {
@@ -74,15 +76,16 @@ class ImageWell : public QWidget {
  public:
   explicit ImageWell(QWidget* parent = nullptr);
 
-  const QImage& Image() const { return image_; }
-  // A null image empties the well.
-  void setImage(const QImage& image);
+  const PicturePtr& Image() const { return image_; }
+  // The picture is shared, not copied; null empties the well. A mask of the
+  // picture is honoured.
+  void setImage(PicturePtr picture);
 
  protected:
   void paintEvent(QPaintEvent*) override;
 
  private:
-  QImage image_;
+  PicturePtr image_;
 };
 
 class PagePanel : public QStackedWidget {
