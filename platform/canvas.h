@@ -9,6 +9,7 @@
 // Coordinates are the canvas's own pixels.
 
 #include <QImage>
+#include <QMimeData>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -43,7 +44,7 @@ class Canvas : public QWidget {
 
   // Drawing surface of the canvas; drawing shows at the next repaint.
   Graphics& graphics();
-  const QImage& surface() const { return surface_; }
+  const QImage& surface() const;
 
   // Accept drops of files of these types (by MIME type or extension).
   void AcceptFileDrop(const FileType& type);
@@ -62,9 +63,12 @@ class Canvas : public QWidget {
   void dropEvent(QDropEvent*) override;
 
  private:
-  bool acceptsDrop(const class QMimeData* md) const;
+  bool acceptsDrop(const QMimeData* md) const;
+  // The surface follows the widget's size even while the widget is hidden
+  // (Qt delays resize events until a widget is shown).
+  void syncSurface() const;
 
-  QImage surface_;
+  mutable QImage surface_;
   std::unique_ptr<Graphics> graphics_;
   bool pressTaken_ = false;
   QList<FileType> dropTypes_;

@@ -1,0 +1,44 @@
+#include "platform/base/color.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/base/numbers.h"
+
+namespace platform {
+
+namespace {
+double clamp01(double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); }
+int channel(double v) { return Round(clamp01(v) * 255.0); }
+}  // namespace
+
+QColor RGB(int r, int g, int b) {
+  return QColor(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
+}
+
+QColor HSV(double h, double s, double v) {
+  h = clamp01(h);
+  s = clamp01(s);
+  v = clamp01(v);
+  if (s == 0) return QColor(channel(v), channel(v), channel(v));
+  const double hh = (h >= 1.0 ? 0.0 : h) * 6.0;
+  const int sector = static_cast<int>(hh);
+  const double f = hh - sector;
+  const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+  double r = v, g = t, b = p;
+  switch (sector) {
+    case 0: r = v; g = t; b = p; break;
+    case 1: r = q; g = v; b = p; break;
+    case 2: r = p; g = v; b = t; break;
+    case 3: r = p; g = q; b = v; break;
+    case 4: r = t; g = p; b = v; break;
+    default: r = v; g = p; b = q; break;
+  }
+  return QColor(channel(r), channel(g), channel(b));
+}
+
+double ColorValue(const QColor& c) {
+  return std::max({c.red(), c.green(), c.blue()}) / 255.0;
+}
+
+}  // namespace platform

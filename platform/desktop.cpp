@@ -1,0 +1,162 @@
+#include "platform/desktop.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <array>
+
+namespace platform {
+
+// ------------------------------------------------------------------ Screen
+
+namespace {
+QSize& screenOverride() {
+  static QSize s;
+  return s;
+}
+}  // namespace
+
+QSize Screen::AvailableSize() {
+  if (screenOverride().isValid()) return screenOverride();
+  if (QScreen* s = QGuiApplication::primaryScreen()) return s->availableGeometry().size();
+  return QSize(1024, 768);
+}
+
+int Screen::Depth() { return 32; }
+
+void Screen::setAvailableSizeOverride(const QSize& size) { screenOverride() = size; }
+
+// ---------------------------------------------------------------- Keyboard
+
+namespace {
+
+struct KeyState {
+  std::array<bool, Keyboard::KeyCount> held{};
+  bool shiftAtEvent = false;
+  bool scripted = false;
+  bool scriptedShift = false;
+  bool scriptedCommand = false;
+};
+
+KeyState& keys() {
+  static KeyState k;
+  return k;
+}
+
+int keyIndex(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Up: return Keyboard::Up;
+    case Qt::Key_Down: return Keyboard::Down;
+    case Qt::Key_Left: return Keyboard::Left;
+    case Qt::Key_Right: return Keyboard::Right;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return Keyboard::Tab;
+    case Qt::Key_Z: return Keyboard::Z;
+    default: return -1;
+  }
+}
+
+// Qt delivers key events, not key state, so the state is kept from the
+// events the application sees.
+class KeyTracker : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+      auto* ke = static_cast<QKeyEvent*>(e);
+      const int i = keyIndex(ke->key());
+      if (e->type() == QEvent::KeyPress) {
+        if (i >= 0) keys().held[i] = true;
+        keys().shiftAtEvent = ke->modifiers() & Qt::ShiftModifier;
+      } else if (i >= 0 && !ke->isAutoRepeat()) {
+        keys().held[i] = false;
+      }
+    } else if (e->type() == QEvent::ApplicationStateChange || e->type() == QEvent::WindowDeactivate) {
+      // Releases that happen while another application is active never reach us.
+      keys().held.fill(false);
+    }
+    return QObject::eventFilter(o, e);
+  }
+};
+
+}  // namespace
+
+void Keyboard::install() {
+  static KeyTracker* tracker = nullptr;
+  if (!tracker && QCoreApplication::instance()) {
+    tracker = new KeyTracker(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(tracker);
+  }
+}
+
+bool Keyboard::AsyncKeyDown(Key k) { return k >= 0 && k < KeyCount && keys().held[k]; }
+
+bool Keyboard::AsyncShiftKey() {
+  if (keys().scripted) return keys().scriptedShift;
+  return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+}
+
+bool Keyboard::AsyncCommandKey() {
+  if (keys().scripted) return keys().scriptedCommand;
+  return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
+}
+
+bool Keyboard::ShiftKey() {
+  if (keys().scripted) return keys().scriptedShift;
+  return keys().shiftAtEvent;
+}
+
+void Keyboard::setHeld(std::initializer_list<Key> held, bool shift, bool command) {
+  keys().held.fill(false);
+  for (Key k : held) keys().held[k] = true;
+  keys().scripted = true;
+  keys().scriptedShift = shift;
+  keys().scriptedCommand = command;
+}
+
+void Keyboard::releaseAll() {
+  keys().held.fill(false);
+  keys().scripted = false;
+  keys().scriptedShift = false;
+  keys().scriptedCommand = false;
+}
+
+// ----------------------------------------------------------------- Pointer
+
+namespace {
+QPoint& lastTarget() {
+  static QPoint p;
+  return p;
+}
+}  // namespace
+
+void Pointer::MoveMouse(double x, double y) {
+  const QPoint p(qRound(x), qRound(y));
+  lastTarget() = p;
+  QCursor::setPos(p);
+}
+
+QPoint Pointer::lastMoveTarget() { return lastTarget(); }
+
+// ------------------------------------------------------------------- Clock
+
+namespace {
+QDateTime& nowOverride() {
+  static QDateTime t;
+  return t;
+}
+}  // namespace
+
+QDateTime Clock::Now() {
+  return nowOverride().isValid() ? nowOverride() : QDateTime::currentDateTime();
+}
+
+void Clock::setNowOverride(const QDateTime& t) { nowOverride() = t; }
+
+// ----------------------------------------------------------------- Cursors
+
+QCursor Cursors::StandardPointer() { return QCursor(Qt::ArrowCursor); }
+QCursor Cursors::ArrowNorthSouth() { return QCursor(Qt::SizeVerCursor); }
+
+}  // namespace platform
