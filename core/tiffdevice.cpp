@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace core {
 
@@ -81,6 +82,51 @@ TiffDecode Fail(const QString& why) {
   return out;
 }
 
+QString ErrorOr(const Handle& handle, const char* fallback) {
+  return handle.error.isEmpty() ? QString::fromLatin1(fallback) : handle.error;
+}
+
+// libtiff's RGBA interface has no 16-bit CMYK; its rows are read here and
+// converted the way that interface converts 8-bit CMYK.
+TiffDecode DecodeCmyk16(TIFF* tif, const Handle& handle, uint32_t width, uint32_t height) {
+  uint16_t samples = 0;
+  uint16_t planar = PLANARCONFIG_CONTIG;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+  if (samples < 4 || TIFFIsTiled(tif)) return Fail(QStringLiteral("unsupported CMYK TIFF layout"));
+
+  QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+  if (image.isNull()) return Fail(QStringLiteral("not enough memory for the picture"));
+  const bool contig = planar == PLANARCONFIG_CONTIG;
+  const tmsize_t lineBytes = TIFFScanlineSize(tif);
+  if (lineBytes < tmsize_t(width) * 2 * (contig ? samples : 1)) {
+    return Fail(QStringLiteral("unsupported CMYK TIFF layout"));
+  }
+  std::vector<std::vector<uint16_t>> lines(contig ? 1 : 4,
+                                           std::vector<uint16_t>(std::size_t(lineBytes) / 2 + 1));
+  auto to8 = [](uint32_t v) { return (v * 255 + 32767) / 65535; };
+  for (uint32_t y = 0; y < height; ++y) {
+    for (std::size_t plane = 0; plane < lines.size(); ++plane) {
+      if (TIFFReadScanline(tif, lines[plane].data(), y, uint16_t(plane)) < 0) {
+        return Fail(ErrorOr(handle, "the TIFF image data are damaged"));
+      }
+    }
+    auto* out = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
+    for (uint32_t x = 0; x < width; ++x) {
+      uint32_t ink[4];
+      for (int s = 0; s < 4; ++s) {
+        ink[s] = to8(contig ? lines[0][std::size_t(x) * samples + s] : lines[s][x]);
+      }
+      const uint32_t k = 255 - ink[3];
+      out[x] = qRgb(int(k * (255 - ink[0]) / 255), int(k * (255 - ink[1]) / 255),
+                    int(k * (255 - ink[2]) / 255));
+    }
+  }
+  TiffDecode result;
+  result.image = std::move(image);
+  return result;
+}
+
 }  // namespace
 
 TiffDecode DecodeTiffRgba(QIODevice& device, qint64 maxBytes) {
@@ -108,6 +154,16 @@ TiffDecode DecodeTiffRgba(QIODevice& device, qint64 maxBytes) {
     return Fail(QStringLiteral("the picture is too large (%1 x %2 pixels)").arg(width).arg(height));
   }
 
+  uint16_t photometric = PHOTOMETRIC_RGB;
+  uint16_t bits = 8;
+  uint16_t inkSet = INKSET_CMYK;
+  TIFFGetField(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric);
+  TIFFGetFieldDefaulted(tif.get(), TIFFTAG_BITSPERSAMPLE, &bits);
+  TIFFGetFieldDefaulted(tif.get(), TIFFTAG_INKSET, &inkSet);
+  if (photometric == PHOTOMETRIC_SEPARATED && bits == 16 && inkSet == INKSET_CMYK) {
+    return DecodeCmyk16(tif.get(), handle, width, height);
+  }
+
   char message[1024] = {};
   if (!TIFFRGBAImageOK(tif.get(), message)) {
     return Fail(QStringLiteral("unsupported TIFF layout: ") + QString::fromLocal8Bit(message));
@@ -121,8 +177,7 @@ TiffDecode DecodeTiffRgba(QIODevice& device, qint64 maxBytes) {
   if (image.isNull()) return Fail(QStringLiteral("not enough memory for the picture"));
   auto* raster = reinterpret_cast<uint32_t*>(image.bits());
   if (!TIFFReadRGBAImageOriented(tif.get(), width, height, raster, ORIENTATION_TOPLEFT, 1)) {
-    return Fail(handle.error.isEmpty() ? QStringLiteral("the TIFF image data are damaged")
-                                       : handle.error);
+    return Fail(ErrorOr(handle, "the TIFF image data are damaged"));
   }
   if (QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
     const qsizetype count = qsizetype{width} * height;
@@ -132,8 +187,6 @@ TiffDecode DecodeTiffRgba(QIODevice& device, qint64 maxBytes) {
     }
   }
 
-  uint16_t photometric = PHOTOMETRIC_RGB;
-  TIFFGetFieldDefaulted(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric);
   const bool gray = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
   TiffDecode out;
   out.image = image.convertToFormat(gray ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
