@@ -125,10 +125,4 @@ ScanLoad LoadScanFile(const QString& path) {
   return LoadScan(file);
 }
 
-QImage ScaledCopy(const QImage& source, int width, int height) {
-  if (source.isNull() || width < 1 || height < 1) return QImage();
-  return source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-      .convertToFormat(QImage::Format_RGB32);
-}
-
 }  // namespace core

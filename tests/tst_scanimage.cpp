@@ -187,6 +187,28 @@ class TestScanImage : public QObject {
     QCOMPARE(small.format(), QImage::Format_RGB32);
     QVERIFY(BandsDiffer(small, Kind::Gray8, 1).isEmpty());
     QVERIFY(core::ScaledCopy(big, 0, 25).isNull());
+
+    // A page large enough to be shared out among threads: every row band
+    // comes out alike.
+    const QImage page = fixtures::BandImage(Kind::Gray8, 2400, 2000);
+    const QImage fitted = core::ScaledCopy(page, 600, 500);
+    for (int y : {0, 123, 250, 377, 499}) {
+      QImage row = fitted.copy(0, y, 600, 1);
+      QVERIFY2(BandsDiffer(row, Kind::Gray8, 0).isEmpty(), qPrintable(QString("row %1").arg(y)));
+    }
+
+    // Each output pixel is the area average of what it covers, partly
+    // covered source pixels counted by the part covered.
+    QImage checker(4, 4, QImage::Format_Grayscale8);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) checker.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : 0);
+    QCOMPARE(qRed(core::ScaledCopy(checker, 2, 2).pixel(1, 1)), 128);
+    QImage stripes(3, 1, QImage::Format_Grayscale8);
+    stripes.setPixel(0, 0, 0);
+    stripes.setPixel(1, 0, qRgb(255, 255, 255));
+    stripes.setPixel(2, 0, 0);
+    // 3 -> 2: output pixel 0 covers one black and half a white pixel.
+    QCOMPARE(qRed(core::ScaledCopy(stripes, 2, 1).pixel(0, 0)), 85);
     QVERIFY(core::ScaledCopy(QImage(), 10, 10).isNull());
   }
 };
