@@ -78,7 +78,8 @@ bool WriteCurve(QIODevice& device, const std::vector<int32_t>& x, const std::vec
   out.setByteOrder(QDataStream::BigEndian);
   out << qint16{1} << qint16{1} << static_cast<qint16>(n);
   if (qtrMode) {
-    for (int i = n - 1; i >= 0; --i) out << ToField(255 - int64_t{y[i]}) << ToField(255 - int64_t{x[i]});
+    for (int i = n - 1; i >= 0; --i)
+      out << ToField(255 - int64_t{y[i]}) << ToField(255 - int64_t{x[i]});
   } else {
     for (int i = 0; i < n; ++i) out << ToField(y[i]) << ToField(x[i]);
   }

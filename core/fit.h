@@ -5,20 +5,20 @@
 namespace core {
 
 // The fit rule's constants, in pixels.
-inline constexpr int kTallScan = 638;         // a taller scan sets the window height
-inline constexpr int kScanHeightMargin = 2;   // added to the scan height
+inline constexpr int kTallScan = 638;        // a taller scan sets the window height
+inline constexpr int kScanHeightMargin = 2;  // added to the scan height
 inline constexpr int kUnshrunkExtraWidth = 410;
-inline constexpr int kFreeHeight = 30;        // kept free of the available height
-inline constexpr int kFreeWidth = 135;        // kept free beside the page panel
-inline constexpr int kShrunkExtraWidth = 130; // added beside the page panel
+inline constexpr int kFreeHeight = 30;         // kept free of the available height
+inline constexpr int kFreeWidth = 135;         // kept free beside the page panel
+inline constexpr int kShrunkExtraWidth = 130;  // added beside the page panel
 
 struct ScreenFit {
-  bool shrink = false;      // the scan does not fit and is to be shrunk
+  bool shrink = false;        // the scan does not fit and is to be shrunk
   bool resizeFailed = false;  // shrink, but the scaled size is below one pixel
-  int newWidth = 0;         // the shrunken scan's size (when shrink and not failed)
+  int newWidth = 0;           // the shrunken scan's size (when shrink and not failed)
   int newHeight = 0;
-  int windowWidth = 0;      // Dw
-  int windowHeight = 0;     // Dh
+  int windowWidth = 0;   // Dw
+  int windowHeight = 0;  // Dh
 };
 
 // scanWidth x scanHeight is the scan, availableWidth x availableHeight the

@@ -25,8 +25,7 @@ int SampleSize(const QString& menuRowText);
 // entry 100 becomes 100 (entries in between are not clamped); when both ends
 // measured the same it is left unstretched.
 MeasuredTable MeasurePatches(const QImage& scan, const std::array<int32_t, kMeasuringPoints>& dsx,
-                             const std::array<int32_t, kMeasuringPoints>& dsy, int a,
-                             bool stretch);
+                             const std::array<int32_t, kMeasuringPoints>& dsy, int a, bool stretch);
 
 // The end stretch alone, applied to a measured table.
 MeasuredTable StretchEnds(MeasuredTable ds);

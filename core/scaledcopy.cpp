@@ -78,8 +78,9 @@ QImage ShrinkGray(const QImage& source, int width, int height) {
 
   // Output rows are independent; a large page is shared out among the cores.
   const qint64 pixels = qint64{source.width()} * source.height();
-  const int workers = pixels < (1 << 22) ? 1 : std::clamp(QThread::idealThreadCount(), 1,
-                                                          std::min(8, std::max(1, height / 16)));
+  const int workers = pixels < (1 << 22) ? 1
+                                         : std::clamp(QThread::idealThreadCount(), 1,
+                                                      std::min(8, std::max(1, height / 16)));
   if (workers == 1) {
     AverageRows(source, target, columns, rows, norm, 0, height);
     return target;

@@ -44,9 +44,8 @@ std::optional<QString> DecodeStrictly(const QByteArray& bytes, const char* conve
 
   // Every byte gives at most two UTF-16 units in these encodings.
   QString out(bytes.size() * 2 + 1, Qt::Uninitialized);
-  const int32_t length =
-      ucnv_toUChars(conv.get(), reinterpret_cast<UChar*>(out.data()), out.size(), bytes.constData(),
-                    bytes.size(), &status);
+  const int32_t length = ucnv_toUChars(conv.get(), reinterpret_cast<UChar*>(out.data()), out.size(),
+                                       bytes.constData(), bytes.size(), &status);
   if (U_FAILURE(status)) return std::nullopt;
   out.truncate(length);
   return out;

@@ -48,9 +48,7 @@ toff_t SeekProc(thandle_t h, toff_t offset, int whence) {
 
 int CloseProc(thandle_t) { return 0; }
 
-toff_t SizeProc(thandle_t h) {
-  return static_cast<toff_t>(H(h)->device->size() - H(h)->base);
-}
+toff_t SizeProc(thandle_t h) { return static_cast<toff_t>(H(h)->device->size() - H(h)->base); }
 
 int MapProc(thandle_t, void**, toff_t*) { return 0; }
 void UnmapProc(thandle_t, void*, toff_t) {}

@@ -92,8 +92,8 @@ class TestCurveFile : public QObject {
     QTest::newRow("v1 with five curves")
         << Fields({1, 5, 3, 10, 0, 128, 100, 245, 255, 2, 0, 0, 255, 255}) + QByteArray("\xff", 1)
         << false << Ints{0, 100, 255} << Ints{10, 128, 245} << 18;
-    QTest::newRow("two points are a line") << Fields({1, 1, 2, 255, 0, 0, 255}) << false
-                                           << Ints{0, 255} << Ints{255, 0} << 14;
+    QTest::newRow("two points are a line")
+        << Fields({1, 1, 2, 255, 0, 0, 255}) << false << Ints{0, 255} << Ints{255, 0} << 14;
     QTest::newRow("values taken as stored")
         << Fields({1, 1, 3, -20, -5, 128, 128, 300, 400}) << false << Ints{-5, 128, 400}
         << Ints{-20, 128, 300} << 18;

@@ -14,16 +14,14 @@ class TestFit : public QObject {
     QTest::newRow("600 x 400 fits") << QSize(600, 400) << false << QSize() << QSize(1010, 638);
     QTest::newRow("A4 page at 300 dpi")
         << QSize(2480, 3508) << true << QSize(599, 848) << QSize(1009, 850);
-    QTest::newRow("wide scan") << QSize(3000, 1100) << true << QSize(1025, 375)
-                               << QSize(1435, 377);
+    QTest::newRow("wide scan") << QSize(3000, 1100) << true << QSize(1025, 375) << QSize(1435, 377);
     QTest::newRow("639 high sets the height")
         << QSize(700, 639) << false << QSize() << QSize(1110, 641);
     QTest::newRow("638 high keeps the height")
         << QSize(700, 638) << false << QSize() << QSize(1110, 638);
-    QTest::newRow("just too wide") << QSize(1031, 400) << true << QSize(1025, 397)
-                                   << QSize(1435, 399);
-    QTest::newRow("just too high") << QSize(600, 877) << true << QSize(580, 848)
-                                   << QSize(990, 850);
+    QTest::newRow("just too wide")
+        << QSize(1031, 400) << true << QSize(1025, 397) << QSize(1435, 399);
+    QTest::newRow("just too high") << QSize(600, 877) << true << QSize(580, 848) << QSize(990, 850);
   }
   void fit() {
     QFETCH(QSize, scan);

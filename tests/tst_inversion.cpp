@@ -47,7 +47,7 @@ class TestInversion : public QObject {
     // 98 % overshoots to 102.2 and is clamped; 2 % finds nothing and takes
     // over 5 %'s 2.1; 60 % gives 61.2 because 60 - 59.7 is just below 0.3 in
     // single precision.
-    const StepPercentages expected = {100,  100,  98.9f, 93.5f, 82.7f, 72.0f, 61.2f, 50.5f,
+    const StepPercentages expected = {100,   100,   98.9f, 93.5f, 82.7f, 72.0f, 61.2f, 50.5f,
                                       39.7f, 29.0f, 18.2f, 12.8f, 7.5f,  2.1f,  2.1f,  0};
     QVERIFY2(cd == expected, qPrintable(Show(cd)));
 
@@ -112,9 +112,9 @@ class TestInversion : public QObject {
     std::vector<double> z;
     core::maketable(x, y, z);
     StepPercentages cd{};
-    cd[0] = 100;    // level 0
-    cd[1] = 49.8f;  // level 128
-    cd[2] = 0;      // level 255
+    cd[0] = 100;                       // level 0
+    cd[1] = 49.8f;                     // level 128
+    cd[2] = 0;                         // level 255
     cd[3] = 100 - 200 * 100 / 255.0f;  // level 200
     const core::StepLevels od2 = core::CorrectedOutputs(cd, x, y, z);
     QCOMPARE(od2[0], 0);

@@ -23,8 +23,9 @@ class TestLayout : public QObject {
                   {26, 230, 145}, {85, 250, 315}, {86, 230, 349}, {92, 110, 349},
                   {93, 110, 383}, {97, 190, 383}, {98, 190, 417}, {100, 150, 417}};
     for (const auto& p : points) {
-      QVERIFY2(l.dsx[p.k] == p.x && l.dsy[p.k] == p.y,
-               qPrintable(QString("point %1 at (%2, %3)").arg(p.k).arg(l.dsx[p.k]).arg(l.dsy[p.k])));
+      QVERIFY2(
+          l.dsx[p.k] == p.x && l.dsy[p.k] == p.y,
+          qPrintable(QString("point %1 at (%2, %3)").arg(p.k).arg(l.dsx[p.k]).arg(l.dsy[p.k])));
     }
     // Neighbours within a row are one pitch apart; rows are one pitch apart.
     QSet<QPair<int, int>> seen;
@@ -52,10 +53,8 @@ class TestLayout : public QObject {
     QTest::addColumn<int>("unset");
     QTest::addColumn<bool>("tenout");
     QTest::newRow("none set") << Triple{0, 0, 0} << Triple{0, 0, 0} << 1 << false;
-    QTest::newRow("point 2 never clicked")
-        << Triple{100, 0, 200} << Triple{60, 0, 62} << 2 << true;
-    QTest::newRow("point 3 with y = 0") << Triple{100, 105, 200} << Triple{60, 400, 0} << 3
-                                        << true;
+    QTest::newRow("point 2 never clicked") << Triple{100, 0, 200} << Triple{60, 0, 62} << 2 << true;
+    QTest::newRow("point 3 with y = 0") << Triple{100, 105, 200} << Triple{60, 400, 0} << 3 << true;
     QTest::newRow("negative x") << Triple{-5, 105, 200} << Triple{60, 400, 62} << 1 << false;
   }
   void unsetPoints() {

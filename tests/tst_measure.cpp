@@ -77,8 +77,8 @@ class TestMeasure : public QObject {
     QTest::addColumn<int>("block");
     QTest::addColumn<float>("value");
     QTest::newRow("3x3 sees only the block") << " 3x3" << 3 << 100.0f;
-    QTest::newRow("5x5 around a 3x3 block") << " 5x5" << 3 << 36.0f;    // 9 / 25
-    QTest::newRow("15x15 around a 3x3 block") << "15x15" << 3 << 4.0f;  // 9 / 225
+    QTest::newRow("5x5 around a 3x3 block") << " 5x5" << 3 << 36.0f;        // 9 / 25
+    QTest::newRow("15x15 around a 3x3 block") << "15x15" << 3 << 4.0f;      // 9 / 225
     QTest::newRow("15x15 around a 13x13 block") << "15x15" << 13 << 75.1f;  // 169 / 225
   }
   void sampleSquare() {
@@ -95,7 +95,8 @@ class TestMeasure : public QObject {
     Coords x, y = Fill(2);
     for (int k = 0; k < 101; ++k) {
       x[k] = k;
-      scan.setPixel(k, 2, k % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));  // odd columns have one black pixel
+      scan.setPixel(
+          k, 2, k % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));  // odd columns have one black pixel
     }
     // 3x3 squares: the odd points hold one black pixel, the even ones two.
     const MeasuredTable ds = MeasurePatches(scan, x, y, 3, false);
@@ -130,7 +131,7 @@ class TestMeasure : public QObject {
     const MeasuredTable s = core::StretchEnds(ds);
     QCOMPARE(s[0], 0.0f);
     QCOMPARE(s[100], 100.0f);
-    QCOMPARE(s[50], 50.3f);  // 503.33 rounded
+    QCOMPARE(s[50], 50.3f);   // 503.33 rounded
     QCOMPARE(s[30], 103.3f);  // not clamped
     QCOMPARE(s[31], -1.1f);
   }

@@ -33,8 +33,8 @@ class TestModule1 : public QObject {
   }
 
   void stepLevelsAreTheFixedTable() {
-    const int32_t levels[16] = {0, 5, 13, 26, 50, 76, 103, 128, 153, 177, 205, 217, 231, 243, 250,
-                                255};
+    const int32_t levels[16] = {0,   5,   13,  26,  50,  76,  103, 128,
+                                153, 177, 205, 217, 231, 243, 250, 255};
     for (int k = 0; k < 16; ++k) QCOMPARE(Module1::kStepLevels[k], levels[k]);
   }
 };

@@ -48,7 +48,9 @@ class TestScanImage : public QObject {
     const struct {
       const char* name;
       Kind kind;
-    } kinds[] = {{"gray8", Kind::Gray8}, {"gray16", Kind::Gray16}, {"rgb", Kind::Rgb},
+    } kinds[] = {{"gray8", Kind::Gray8},
+                 {"gray16", Kind::Gray16},
+                 {"rgb", Kind::Rgb},
                  {"cmyk", Kind::Cmyk},
                  {"cmyk16", Kind::Cmyk16}};
     const struct {
@@ -75,8 +77,7 @@ class TestScanImage : public QObject {
     const core::ScanLoad scan = core::LoadScanFile(path);
     QVERIFY2(!scan.image.isNull(), qPrintable(scan.error));
     QCOMPARE(scan.image.size(), QSize(64, 32));
-    QCOMPARE(scan.image.format(),
-             IsGray(kind) ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    QCOMPARE(scan.image.format(), IsGray(kind) ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
     const int tolerance = compression == COMPRESSION_JPEG ? 3 : 0;
     const QString diff = BandsDiffer(scan.image, kind, tolerance);
     QVERIFY2(diff.isEmpty(), qPrintable(diff));

@@ -43,8 +43,7 @@ class TestSplineMath : public QObject {
     QTest::addColumn<Ints>("y");
     QTest::addColumn<Doubles>("z");
     QTest::newRow("identity") << kSteps << kSteps << Doubles(16, 0.0);
-    QTest::newRow("three points")
-        << kThreeX << kThreeY << Doubles{0, -0.0022145669291338582, 0};
+    QTest::newRow("three points") << kThreeX << kThreeY << Doubles{0, -0.0022145669291338582, 0};
     QTest::newRow("five points") << kFiveX << kFiveY
                                  << Doubles{0, 0.0022467061133330654, 0.0007788005466677385,
                                             -0.0029205020500040193, 0};
@@ -174,10 +173,10 @@ class TestSplineMath : public QObject {
     QTest::newRow("equal inputs") << Ints{0, 128, 128, 255} << Ints{0, 100, 200, 255} << 200.0
                                   << 231;
     QTest::newRow("zero-width segment") << Ints{5, 5} << Ints{1, 9} << 10.0 << 1;
-    QTest::newRow("falling inputs") << Ints{0, 200, 100, 255} << Ints{0, 50, 100, 255} << 250.0
-                                    << 250;
-    QTest::newRow("not a number")
-        << kThreeX << kThreeY << std::numeric_limits<double>::quiet_NaN() << 0;
+    QTest::newRow("falling inputs")
+        << Ints{0, 200, 100, 255} << Ints{0, 50, 100, 255} << 250.0 << 250;
+    QTest::newRow("not a number") << kThreeX << kThreeY << std::numeric_limits<double>::quiet_NaN()
+                                  << 0;
     QTest::newRow("extreme values")
         << Ints{std::numeric_limits<int32_t>::min(), 0, std::numeric_limits<int32_t>::max()}
         << Ints{std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(),

@@ -54,8 +54,7 @@ QRgb BandColour(Kind kind, int band) {
 }
 
 QImage BandImage(Kind kind, int width, int height) {
-  QImage img(width, height,
-             kind == Kind::Gray8 ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+  QImage img(width, height, kind == Kind::Gray8 ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) img.setPixel(x, y, BandColour(kind, BandOf(x, width)));
   return img;
