@@ -1,0 +1,32 @@
+#pragma once
+// Fitting a newly opened chart scan to the screen: whether it must shrink,
+// its shrunken size, and the main window's new size around it.
+
+namespace core {
+
+// The fit rule's constants, in pixels.
+inline constexpr int kTallScan = 638;        // a taller scan sets the window height
+inline constexpr int kScanHeightMargin = 2;  // added to the scan height
+inline constexpr int kUnshrunkExtraWidth = 410;
+inline constexpr int kFreeHeight = 30;         // kept free of the available height
+inline constexpr int kFreeWidth = 135;         // kept free beside the page panel
+inline constexpr int kShrunkExtraWidth = 130;  // added beside the page panel
+
+struct ScreenFit {
+  bool shrink = false;        // the scan does not fit and is to be shrunk
+  bool resizeFailed = false;  // shrink, but the scaled size is below one pixel
+  int newWidth = 0;           // the shrunken scan's size (when shrink and not failed)
+  int newHeight = 0;
+  int windowWidth = 0;   // Dw
+  int windowHeight = 0;  // Dh
+};
+
+// scanWidth x scanHeight is the scan, availableWidth x availableHeight the
+// screen's usable area, pagePanelWidth the page panel's width and
+// windowHeight the main window's current height. When the scaled size would
+// be below one pixel (or the screen leaves no room at all) resizeFailed is
+// set, and the window is sized for the unshrunk scan.
+ScreenFit FitToScreen(int scanWidth, int scanHeight, int availableWidth, int availableHeight,
+                      int pagePanelWidth, int windowHeight);
+
+}  // namespace core

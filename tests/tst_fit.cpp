@@ -1,0 +1,60 @@
+// Fitting a scan to a 1440 x 878 screen beside a 280-pixel page panel.
+#include <QtTest>
+
+#include "core/fit.h"
+
+class TestFit : public QObject {
+  Q_OBJECT
+ private slots:
+  void fit_data() {
+    QTest::addColumn<QSize>("scan");
+    QTest::addColumn<bool>("shrink");
+    QTest::addColumn<QSize>("picture");  // the shrunken scan
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("600 x 400 fits") << QSize(600, 400) << false << QSize() << QSize(1010, 638);
+    QTest::newRow("A4 page at 300 dpi")
+        << QSize(2480, 3508) << true << QSize(599, 848) << QSize(1009, 850);
+    QTest::newRow("wide scan") << QSize(3000, 1100) << true << QSize(1025, 375) << QSize(1435, 377);
+    QTest::newRow("639 high sets the height")
+        << QSize(700, 639) << false << QSize() << QSize(1110, 641);
+    QTest::newRow("638 high keeps the height")
+        << QSize(700, 638) << false << QSize() << QSize(1110, 638);
+    QTest::newRow("just too wide")
+        << QSize(1031, 400) << true << QSize(1025, 397) << QSize(1435, 399);
+    QTest::newRow("just too high") << QSize(600, 877) << true << QSize(580, 848) << QSize(990, 850);
+  }
+  void fit() {
+    QFETCH(QSize, scan);
+    QFETCH(bool, shrink);
+    QFETCH(QSize, picture);
+    QFETCH(QSize, window);
+    const core::ScreenFit f = core::FitToScreen(scan.width(), scan.height(), 1440, 878, 280, 638);
+    QCOMPARE(f.shrink, shrink);
+    QVERIFY(!f.resizeFailed);
+    if (shrink) QCOMPARE(QSize(f.newWidth, f.newHeight), picture);
+    QCOMPARE(QSize(f.windowWidth, f.windowHeight), window);
+  }
+
+  void windowAlreadyTallStaysTall() {
+    const core::ScreenFit f = core::FitToScreen(600, 400, 1440, 878, 280, 850);
+    QCOMPARE(f.windowHeight, 850);
+  }
+
+  void scaledSizeBelowOnePixelIsRefused() {
+    // A sliver 20000 x 2: scaled by 1025 / 20000 its height is 0.1 pixel.
+    const core::ScreenFit f = core::FitToScreen(20000, 2, 1440, 878, 280, 638);
+    QVERIFY(f.shrink);
+    QVERIFY(f.resizeFailed);
+    // The window is sized for the unshrunk scan.
+    QCOMPARE(f.windowWidth, 20410);
+    QCOMPARE(f.windowHeight, 638);
+
+    // A screen with no room beside the page panel at all.
+    const core::ScreenFit none = core::FitToScreen(800, 600, 400, 300, 280, 638);
+    QVERIFY(none.shrink);
+    QVERIFY(none.resizeFailed);
+  }
+};
+
+QTEST_APPLESS_MAIN(TestFit)
+#include "tst_fit.moc"
