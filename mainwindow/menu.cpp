@@ -100,10 +100,14 @@ QMenu* Menu::addMenu(const QString& name, const QString& text) {
 QAction* Menu::addItem(const QString& menuName, const QString& name, const QString& text,
                        const QString& shortcut, bool autoEnable) {
   QMenu* m = menu(menuName);
-  auto* a = new QAction(text, m);
+  auto* a = new QAction(m);
   a->setObjectName(name);
   a->setProperty("AutoEnable", autoEnable);
-  if (text == "-") a->setSeparator(true);
+  // A separator keeps no text: styles would show it as a section title.
+  if (text == "-")
+    a->setSeparator(true);
+  else
+    a->setText(text);
   if (!shortcut.isEmpty()) a->setShortcut(QKeySequence(shortcut));
   m->addAction(a);
   return a;

@@ -4,7 +4,8 @@
 // calculator), so enabling an item shows in all of them. Items are found by
 // name; each QAction's objectName is its item name, and its "AutoEnable"
 // property tells whether the program leaves it to the framework's
-// enabling (false only for Lagegraph).
+// enabling (false only for Lagegraph). The items written "-" are
+// separators (QAction::isSeparator()).
 
 #include <QList>
 #include <QObject>

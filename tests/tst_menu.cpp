@@ -70,8 +70,8 @@ class TestMenu : public QObject {
     QAction* a = Menu::instance()->item(name);
     QVERIFY(a);
     QCOMPARE(a->objectName(), name);
-    QCOMPARE(a->text(), text);
     QCOMPARE(a->isSeparator(), text == "-");
+    if (!a->isSeparator()) QCOMPARE(a->text(), text);
     QCOMPARE(a->shortcut(), shortcut);
     QCOMPARE(a->property("AutoEnable").toBool(), autoEnable);
   }
