@@ -1,0 +1,241 @@
+// The real program on a real display: started as a user starts it, driven
+// only with real X input events, from a chart scan to a saved curve file.
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QPainter>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <algorithm>
+#include <cmath>
+
+#include "core/curvefile.h"
+#include "core/fit.h"
+#include "core/inversion.h"
+#include "core/layout.h"
+#include "core/measure.h"
+#include "core/module1.h"
+#include "core/scanimage.h"
+#include "core/splinemath.h"
+#include "xdesktop.h"
+
+using namespace e2e;
+
+namespace {
+
+constexpr int kDesignWidth = 788;
+constexpr int kDesignHeight = 638;
+
+// The printed response of the test negative: patch n % prints this dark.
+int printedLevel(int n) {
+  const double dark = 100.0 * std::pow(n / 100.0, 0.8);
+  return 255 - static_cast<int>(std::lround(dark * 255.0 / 100.0));
+}
+
+// A chart scan: the 101 patches where the layout puts them for the given
+// reference points, each a uniform gray, on white paper.
+QImage makeChart(int w, int h, const std::array<int32_t, 3>& bx, const std::array<int32_t, 3>& by) {
+  const core::MeasuringLayout l = core::LayOutMeasuringPoints(bx, by, w, h);
+  QImage img(w, h, QImage::Format_Grayscale8);
+  img.fill(255);
+  QPainter p(&img);
+  for (int k = 0; k < 101; ++k) {
+    const int g = printedLevel(k);
+    p.fillRect(l.dsx[k] - l.px / 2 + 1, l.dsy[k] - l.py / 2 + 1, l.px - 2, l.py - 2, QColor(g, g, g));
+  }
+  return img;
+}
+
+struct Scenario {
+  QString fileName;
+  int width, height;
+  // Reference points as the user sees them on the (possibly shrunken) scan.
+  std::array<int32_t, 3> bx, by;
+  int movedPoint;
+  int draggedStep;
+};
+
+std::vector<int32_t> stepLevels() {
+  return std::vector<int32_t>(Module1::kStepLevels, Module1::kStepLevels + 16);
+}
+
+}  // namespace
+
+class E2EMainRoad : public QObject {
+  Q_OBJECT
+ private slots:
+  void chartToCurveFile_data() {
+    QTest::addColumn<int>("scenario");
+    QTest::newRow("scan that fits the screen") << 0;
+    QTest::newRow("scan larger than the screen") << 1;
+    QTest::newRow("Japanese file name") << 2;
+  }
+  void chartToCurveFile();
+};
+
+void E2EMainRoad::chartToCurveFile() {
+  QFETCH(int, scenario);
+  const Scenario scenarios[] = {
+      {"chart.tif", 600, 640, {100, 105, 300}, {80, 500, 82}, 40, 7},
+      {"bigchart.tif", 2000, 3000, {150, 155, 450}, {120, 750, 122}, 63, 9},
+      {QString::fromUtf8("チャート画像.tif"), 600, 640, {100, 105, 300}, {80, 500, 82}, 12, 5},
+  };
+  const Scenario& sc = scenarios[scenario];
+  const QString tag = QStringLiteral("s%1-").arg(scenario);
+
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString scanPath = dir.filePath(sc.fileName);
+  const QString curvePath = dir.filePath(QStringLiteral("result.acv"));
+
+  // Where the program will show the scan: shrunk to the screen when large.
+  const QSize avail = QGuiApplication::primaryScreen()->availableGeometry().size();
+  const core::ScreenFit fit =
+      core::FitToScreen(sc.width, sc.height, avail.width(), avail.height(), 280, kDesignHeight);
+  const double s = fit.shrink ? double(fit.newWidth) / sc.width : 1.0;
+  std::array<int32_t, 3> obx, oby;
+  for (int i = 0; i < 3; ++i) {
+    obx[i] = static_cast<int32_t>(std::lround(sc.bx[i] / s));
+    oby[i] = static_cast<int32_t>(std::lround(sc.by[i] / s));
+  }
+  const QImage chart = makeChart(sc.width, sc.height, obx, oby);
+  QImageWriter writer(scanPath, "tiff");
+  QVERIFY2(writer.write(chart), qPrintable(writer.errorString()));
+  QImage shown = core::LoadScanFile(scanPath).image;
+  QVERIFY(!shown.isNull());
+  if (fit.shrink) shown = core::ScaledCopy(shown, fit.newWidth, fit.newHeight);
+
+  // What the program must compute from the three clicks and the one moved point.
+  core::MeasuringLayout layout =
+      core::LayOutMeasuringPoints(sc.bx, sc.by, shown.width(), shown.height());
+  QVERIFY(layout.laidOut() && !layout.tenout);
+  const QPoint from(layout.dsx[sc.movedPoint], layout.dsy[sc.movedPoint]);
+  const QPoint to = from + QPoint(2, 1);
+  layout.dsx[sc.movedPoint] = to.x();
+  layout.dsy[sc.movedPoint] = to.y();
+  const core::MeasuredTable ds = core::MeasurePatches(shown, layout.dsx, layout.dsy, 9, false);
+  const core::StepPercentages cd = core::InvertMeasurement(core::kStepPercents, ds);
+  const std::vector<int32_t> id = stepLevels();
+  std::vector<double> z;
+  core::maketable(id, id, z);
+  const core::StepLevels od2 = core::CorrectedOutputs(cd, id, id, z);
+
+  // Start it as a user does.
+  QProcess program;
+  program.setProcessChannelMode(QProcess::ForwardedChannels);
+  program.start(QStringLiteral(GRADIMET_EXE), {});
+  QVERIFY(program.waitForStarted(10000));
+  auto cleanup = qScopeGuard([&] {
+    if (program.state() != QProcess::NotRunning) {
+      program.kill();
+      program.waitForFinished(5000);
+    }
+  });
+
+  QVERIFY2(waitFor([] { return !visibleWindows(QStringLiteral("^名称未設定$")).isEmpty(); }, 10000),
+           "the splash window did not appear");
+  QVERIFY2(visibleWindows(QStringLiteral("^Gradimet$")).isEmpty(),
+           "the main window showed before the splash closed");
+  keepScreenshot(tag + "0-splash");
+  QStringList mains;
+  QVERIFY2(waitFor([&] { return !(mains = visibleWindows(QStringLiteral("^Gradimet$"))).isEmpty(); },
+                   8000),
+           "the main window did not appear");
+  QVERIFY(waitFor([] { return visibleWindows(QStringLiteral("^名称未設定$")).isEmpty(); }, 3000));
+  const QString main = mains.first();
+  QTest::qWait(400);
+  const QRect startClient = clientRect(main);
+  const int menuBar = startClient.height() - kDesignHeight;
+  QVERIFY2(menuBar >= 0 && menuBar < 60, qPrintable(QString::number(menuBar)));
+  keepScreenshot(tag + "1-curve-page-at-start");
+
+  // Open the scan through the menu shortcut and the open dialog.
+  key(QStringLiteral("ctrl+alt+o"));
+  QStringList dialogs;
+  QVERIFY2(waitFor([&] { return !(dialogs = visibleWindows(QStringLiteral("72dpi"))).isEmpty(); },
+                   8000),
+           "the open dialog did not appear");
+  QTest::qWait(300);
+  key(QStringLiteral("ctrl+a"));
+  typeText(scanPath);
+  key(QStringLiteral("Return"));
+  const QString wantTitle = QStringLiteral("Gradimet (%1)").arg(sc.fileName);
+  QVERIFY2(waitFor([&] { return windowName(main) == wantTitle; }, 8000),
+           qPrintable(QStringLiteral("title is '%1'").arg(windowName(main))));
+  QTest::qWait(400);
+  const int dw = fit.shrink ? fit.newWidth + 280 + 130 : sc.width + 410;
+  QRect client;
+  QVERIFY(waitFor([&] { return (client = clientRect(main)).width() == std::max(dw, kDesignWidth); },
+                  5000));
+  const QPoint origin = client.topLeft() + QPoint(0, menuBar);
+  const int dx = client.width() - kDesignWidth;  // right-anchored controls move by this
+  auto at = [&](int x, int y) { return origin + QPoint(x, y); };
+  auto right = [&](int x, int y) { return origin + QPoint(x + dx, y); };
+  keepScreenshot(tag + "2-reference-page");
+
+  // Reference points 1, 2 and 3; Tab moves on to the next point.
+  click(at(sc.bx[0], sc.by[0]));
+  key(QStringLiteral("Tab"));
+  click(at(sc.bx[1], sc.by[1]));
+  key(QStringLiteral("Tab"));
+  click(at(sc.bx[2], sc.by[2]));
+  keepScreenshot(tag + "3-reference-points");
+  click(right(528 + 44, 454 + 10));  // 完了
+  QTest::qWait(300);
+  keepScreenshot(tag + "4-measuring-page");
+
+  // Move one measuring point: pick it, then drop it.
+  click(at(from.x(), from.y()));
+  click(at(to.x(), to.y()));
+  keepScreenshot(tag + "5-point-moved");
+  click(right(671 + 34, 459 + 10));  // 測定
+  QTest::qWait(300);
+  keepScreenshot(tag + "6-results-page");
+  click(right(671 + 34, 459 + 10));  // OK
+  QTest::qWait(500);
+  keepScreenshot(tag + "7-curve-page");
+
+  // Take hold of one corrected point: the pointer jumps onto it.
+  const int k = sc.draggedStep;
+  const QPoint plot = right(515, 49);
+  const QPoint onPoint = plot + QPoint(id[k] + 5, 260 - od2[k]);
+  mouseDown(plot + QPoint(id[k] + 5, 200));
+  QVERIFY2(waitFor([&] { return pointer() == onPoint; }, 3000),
+           qPrintable(QStringLiteral("pointer at (%1, %2), point at (%3, %4)")
+                          .arg(pointer().x()).arg(pointer().y()).arg(onPoint.x()).arg(onPoint.y())));
+  mouseMoveTo(onPoint + QPoint(0, -5));
+  mouseMoveTo(onPoint + QPoint(0, -10));
+  mouseUp();
+  keepScreenshot(tag + "8-point-dragged");
+  core::StepLevels edited = od2;
+  edited[k] = std::min(255, od2[k] + 10);
+
+  // Save through the shortcut and the save dialog, then quit.
+  key(QStringLiteral("ctrl+s"));
+  QVERIFY2(waitFor([&] { return visibleWindows(QStringLiteral(".")).size() > 1; }, 8000),
+           "the save dialog did not appear");
+  QTest::qWait(400);
+  keepScreenshot(tag + "9-save-dialog");
+  key(QStringLiteral("ctrl+a"));
+  typeText(curvePath);
+  key(QStringLiteral("Return"));
+  QVERIFY2(waitFor([&] { return QFile::exists(curvePath); }, 8000), "nothing was saved");
+  QTest::qWait(300);
+  key(QStringLiteral("ctrl+q"));
+  QVERIFY2(program.waitForFinished(10000), "the program did not quit");
+  QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(program.exitCode(), 0);
+
+  QByteArray expected;
+  QBuffer buf(&expected);
+  buf.open(QIODevice::WriteOnly);
+  QVERIFY(core::WriteCurve(buf, id, std::vector<int32_t>(edited.begin(), edited.end()), false));
+  QFile saved(curvePath);
+  QVERIFY(saved.open(QIODevice::ReadOnly));
+  QCOMPARE(saved.readAll().toHex(' '), expected.toHex(' '));
+}
+
+QTEST_MAIN(E2EMainRoad)
+#include "e2e_mainroad.moc"
