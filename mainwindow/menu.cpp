@@ -11,9 +11,14 @@ namespace {
 Menu* g_menu = nullptr;
 
 // The edit items act on the text control that has the focus, as a desktop
-// program's standard Edit menu does; other controls ignore them.
+// program's standard Edit menu does; other controls (and no focus at all)
+// ignore them quietly.
 void SendToFocus(const char* slot) {
-  if (QWidget* w = QApplication::focusWidget()) QMetaObject::invokeMethod(w, slot);
+  QWidget* w = QApplication::focusWidget();
+  if (!w) return;
+  const QByteArray signature = QByteArray(slot) + "()";
+  if (w->metaObject()->indexOfSlot(signature.constData()) < 0) return;
+  QMetaObject::invokeMethod(w, slot);
 }
 
 }  // namespace
