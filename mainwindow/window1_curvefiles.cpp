@@ -29,8 +29,8 @@ QList<platform::FileType> CurveFileTypes() {
 }  // namespace
 
 bool Window1::OpenCurvefile() {
-  const QString path = platform::Dialogs::GetOpenFile(this, CurveFileTypes(),
-                                                      QString::fromUtf8(kOpenCurvePrompt));
+  const QString path =
+      platform::Dialogs::GetOpenFile(this, CurveFileTypes(), QString::fromUtf8(kOpenCurvePrompt));
   if (path.isEmpty()) return false;
 
   QFile file(path);

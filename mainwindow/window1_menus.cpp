@@ -63,8 +63,8 @@ void Window1::AddMenuHandlers() {
 }
 
 void Window1::Event_EnableMenuItems() {
-  for (QAction* a : {opencurvemenu(), savecurvemenu(), opentifmenuitem(), initmenu(),
-                     Gammamenuitem()})
+  for (QAction* a :
+       {opencurvemenu(), savecurvemenu(), opentifmenuitem(), initmenu(), Gammamenuitem()})
     a->setEnabled(true);
   Lagegraph()->setEnabled(PagePanel1()->Value() == 3);
 }

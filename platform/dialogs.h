@@ -31,9 +31,9 @@ class Dialogs {
   static QString GetOpenFile(QWidget* parent, const QList<FileType>& types,
                              const QString& prompt);
   // Save dialog with a suggested file name; same rules. A defaultSuffix
-  // (without its dot) is added to a typed name that has no suffix before the
-  // dialog asks whether to replace an existing file, so the name it returns
-  // is the one that was confirmed.
+  // (without its dot) is added to a typed name that has none before the
+  // dialog asks whether to replace an existing file, so the path returned
+  // is the one the user confirmed.
   static QString GetSaveFile(QWidget* parent, const QList<FileType>& types,
                              const QString& suggestedName,
                              const QString& defaultSuffix = QString());
