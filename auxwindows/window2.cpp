@@ -129,7 +129,10 @@ bool Window2::event(QEvent* e) {
 void Window2::keyPressEvent(QKeyEvent* e) {
   // Keys come here from whichever control has the focus, as none of them
   // uses Ctrl+Z.
-  if (!Event_KeyDown(e->text())) e->ignore();
+  commandAtKey_ = e->modifiers() & Qt::ControlModifier;
+  const bool consumed = Event_KeyDown(e->text());
+  commandAtKey_ = false;
+  if (!consumed) e->ignore();
 }
 
 void Window2::closeEvent(QCloseEvent* e) {

@@ -94,6 +94,10 @@ class Window2 : public QWidget {
   Window2();
   void connectHandlers();
 
+  // Whether Ctrl was down for the key press being handled. The live key
+  // state can already be up again when a quickly typed Ctrl+Z is handled.
+  bool commandAtKey_ = false;
+
   spline* Lplot_ = nullptr;
   QPushButton* PushButton1_ = nullptr;
   QCheckBox* curvedisp1_ = nullptr;

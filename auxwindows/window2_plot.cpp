@@ -115,8 +115,9 @@ void Window2::curvedisp1_Action() { DrawCurve(Lplot()->graphics(), platform::HSV
 void Window2::curvedisp2_Action() { DrawCurve(Lplot()->graphics(), platform::HSV(0, 0, 0.5)); }
 
 bool Window2::Event_KeyDown(const QString&) {
-  if (platform::Keyboard::AsyncCommandKey() &&
-      platform::Keyboard::AsyncKeyDown(platform::Keyboard::Z) && IsPoint(iochanged)) {
+  // Ctrl counts when it is down now or was down for the key being handled.
+  const bool command = platform::Keyboard::AsyncCommandKey() || commandAtKey_;
+  if (command && platform::Keyboard::AsyncKeyDown(platform::Keyboard::Z) && IsPoint(iochanged)) {
     Module1::od2[iochanged] = tpy;
     iochanged = -1;
     DrawCurve(Lplot()->graphics(), platform::HSV(0, 0, 0.5));

@@ -332,6 +332,13 @@ class TestWindow2 : public QObject {
       QCOMPARE(Module1::od2[3], 100);
     }
     QCOMPARE(menuUndo.count(), 0);
+    // A quick Ctrl+Z: Ctrl is up again by the time the key is handled.
+    Module1::od2[3] = 100;
+    dragPoint(e, 3, 150);
+    platform::Keyboard::setHeld({}, false, false);
+    undoKey(e);
+    platform::Keyboard::releaseAll();
+    QCOMPARE(Module1::od2[3], 100);
     // Z alone is no undo.
     dragPoint(e, 3, 150);
     QTest::keyClick(e, Qt::Key_Z);
@@ -386,6 +393,7 @@ class TestWindow2 : public QObject {
     QVERIFY(w->plot()->surface().pixelColor(onMainPlot) != kCorrected);
     // The pointer over the editor's plot highlights the scan; leaving the
     // plot keeps the highlight.
+    moveTo(e->Lplot(), QPoint(100, 100));
     moveTo(e->Lplot(), QPoint(266, 264));
     moveTo(e->PushButton1(), QPoint(5, 5));
     QVERIFY(testsupport::scanDimmed(w));
