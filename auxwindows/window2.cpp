@@ -159,13 +159,8 @@ void Window2::Event_Close() {
 }
 
 void Window2::PushButton1_Action() {
-  if (Window1::exists()) {
-    Window1* main = Window1::instance();
-    main->win2prop = false;
-    if (main->PagePanel1()->Value() == 3)
-      main->DrawCurve(main->plot()->graphics(), platform::HSV(0, 0, 0.5));
-    // Unlike the close box, the button also takes the highlight off the scan.
-    main->DrawScreen();
-  }
+  Event_Close();
+  // Unlike the close box, the button also takes the highlight off the scan.
+  if (Window1::exists()) Window1::instance()->DrawScreen();
   close();
 }
