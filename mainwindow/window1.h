@@ -271,6 +271,11 @@ class Window1 : public QMainWindow {
   int labelTextSize() const;
   // Text centred on x with its baseline at y, in the current colour.
   static void drawCentred(platform::Graphics& g, const QString& text, int x, int y);
+  // The scan under the dimming shade, kept while the scan's pixels stay the
+  // same (the dimmed overlay follows the pointer).
+  const QImage& shadedScan(const QImage& scan);
+  QImage shaded_;
+  qint64 shadedKey_ = 0;
   // --- magnifier -------------------------------------------------------------
   // The magnifier's canvas of the page shown; none on the curve page.
   platform::Canvas* magnifierCanvas() const;

@@ -4,10 +4,9 @@
 #include <QComboBox>
 #include <QRect>
 #include <algorithm>
-#include <array>
-#include <cstring>
 
 #include "core/measure.h"
+#include "mainwindow/scanshade.h"
 #include "mainwindow/window1.h"
 #include "platform/base/color.h"
 #include "platform/base/numbers.h"
@@ -23,25 +22,8 @@ const QColor kGreen = platform::RGB(0, 255, 0);
 const QColor kYellow = platform::RGB(255, 255, 0);
 const QColor kOlive = platform::RGB(204, 204, 0);
 
-// The dimming: a #555555 shade seen through a #AAAAAA mask, that is at an
-// opacity of (255 - 0xAA) / 255 = 1/3.
-constexpr int kShade = 0x55;
-constexpr int kMaskGray = 0xAA;
-
 const int kPoints = 101;
 const int kReferencePoints = 3;
-
-// One channel of the scan under the shade, with the same rounding as a
-// masked picture drawn over it.
-const std::array<uint8_t, 256>& ShadeTable() {
-  static const std::array<uint8_t, 256> table = [] {
-    std::array<uint8_t, 256> t{};
-    const int a = 255 - kMaskGray;
-    for (int d = 0; d < 256; ++d) t[d] = static_cast<uint8_t>((kShade * a + d * (255 - a) + 127) / 255);
-    return t;
-  }();
-  return table;
-}
 
 // The scan as it shows when drawn onto a new white picture.
 QImage ScanAsDrawn(const platform::Picture& scan) {
@@ -49,35 +31,6 @@ QImage ScanAsDrawn(const platform::Picture& scan) {
   platform::Picture onWhite(scan.Width(), scan.Height());
   onWhite.graphics().DrawPicture(scan, 0, 0);
   return onWhite.image();
-}
-
-// The scan dimmed everywhere but in the holes. Built row by row from the
-// scan in one pass; the holes are then copied back from the scan, which is
-// what a fully transparent part of the shade leaves.
-QImage ShadedCopy(const QImage& scan, const std::vector<QRect>& holes) {
-  QImage out(scan.size(), QImage::Format_RGB32);
-  if (out.isNull()) return out;
-  const std::array<uint8_t, 256>& t = ShadeTable();
-  const int w = scan.width();
-  for (int y = 0; y < scan.height(); ++y) {
-    const QRgb* in = reinterpret_cast<const QRgb*>(scan.constScanLine(y));
-    QRgb* o = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < w; ++x) {
-      const QRgb p = in[x];
-      o[x] = 0xff000000u | (uint32_t(t[(p >> 16) & 0xff]) << 16) |
-             (uint32_t(t[(p >> 8) & 0xff]) << 8) | t[p & 0xff];
-    }
-  }
-  const QRect all = out.rect();
-  for (const QRect& hole : holes) {
-    const QRect r = hole.intersected(all);
-    if (r.isEmpty()) continue;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-      std::memcpy(reinterpret_cast<QRgb*>(out.scanLine(y)) + r.left(),
-                  reinterpret_cast<const QRgb*>(scan.constScanLine(y)) + r.left(),
-                  sizeof(QRgb) * r.width());
-  }
-  return out;
 }
 
 template <typename T>
@@ -95,8 +48,18 @@ void Window1::drawCentred(platform::Graphics& g, const QString& text, int x, int
   g.DrawString(text, x - platform::IntDiv(platform::ToInt32(g.StringWidth(text)), 2), y);
 }
 
+const QImage& Window1::shadedScan(const QImage& scan) {
+  // The key changes with every write access to the scan's pixels.
+  if (shaded_.isNull() || shadedKey_ != scan.cacheKey()) {
+    shaded_ = scanshade::ShadedScan(scan);
+    shadedKey_ = scan.cacheKey();
+  }
+  return shaded_;
+}
+
 bool Window1::makeOffpic(bool dimmed, int s) {
   if (!gspic || gspic->isNull()) {
+    shaded_ = QImage();
     const int w = Canvas1()->width(), h = Canvas1()->height();
     offpic = std::make_shared<platform::Picture>(w, h, 32);
     platform::Graphics& g = offpic->graphics();
@@ -110,18 +73,23 @@ bool Window1::makeOffpic(bool dimmed, int s) {
     return false;
   }
 
+  // The last picture's pixels are replaced whole; when nothing else holds
+  // it, its memory is used again for the new picture.
+  QImage buffer;
+  if (offpic && offpic.use_count() == 1) buffer = offpic->image();
+  offpic.reset();
+
   const QImage scan = ScanAsDrawn(*gspic);
   if (dimmed) {
     const int h = platform::IntDiv(s, 2);
     std::vector<QRect> holes;
     for (int i = 0, n = Count(dsx, dsy, kPoints); i < n; ++i)
       holes.emplace_back(dsx[i] - h, dsy[i] - h, s, s);
-    offpic = std::make_shared<platform::Picture>(ShadedCopy(scan, holes));
+    scanshade::Punch(shadedScan(scan), scan, holes, &buffer);
   } else {
-    offpic = std::make_shared<platform::Picture>(scan);
-    // A copy of its own now: drawing the overlay must never reach the scan.
-    offpic->image().detach();
+    scanshade::CopyScan(scan, &buffer);
   }
+  offpic = std::make_shared<platform::Picture>(buffer);
   platform::Graphics& g = offpic->graphics();
   g.ForeColor = kRed;
   g.PenWidth = 1;
