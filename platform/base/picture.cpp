@@ -225,6 +225,14 @@ void Graphics::DrawRect(int x, int y, int w, int h) {
 void Graphics::DrawLine(int x1, int y1, int x2, int y2) {
   const QRgb c = ForeColor.rgb();
   const int pw = std::max(1, PenWidth), ph = std::max(1, PenHeight);
+  // Straight lines (the grid, the crosshairs) cover one rectangle: the pen
+  // swept from one end to the other.
+  if (x1 == x2 || y1 == y2) {
+    const long long left = std::min(x1, x2), top = std::min(y1, y2);
+    fill(target_, left, top, std::llabs(static_cast<long long>(x2) - x1) + pw,
+         std::llabs(static_cast<long long>(y2) - y1) + ph, c);
+    return;
+  }
   long long dx = std::llabs(static_cast<long long>(x2) - x1);
   long long dy = -std::llabs(static_cast<long long>(y2) - y1);
   const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
