@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 
 #include "auxwindows/aboutbox.h"
+#include "auxwindows/window2.h"
 #include "mainwindow/window1.h"
 #include "platform/dialogs.h"
 
@@ -95,4 +96,8 @@ bool Window1::aboutmenu_Action() {
 }
 
 bool Window1::Gammamenuitem_Action() { return false; }
-bool Window1::Lagegraph_Action() { return false; }
+bool Window1::Lagegraph_Action() {
+  // Shown where it is; only "拡大表示" places it beside the scan view.
+  Window2::instance()->Show();
+  return false;
+}

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QPushButton>
 
+#include "auxwindows/window2.h"
 #include "core/inversion.h"
 #include "core/module1.h"
 #include "mainwindow/bundle.h"
@@ -59,7 +60,13 @@ void Window1::PushButton7_Action() {
   PushButton10()->setDefault(false);
 }
 
-void Window1::PushButton13_Action() {}
+void Window1::PushButton13_Action() {
+  // The open editor or a new one, beside the scan view; its top stays where
+  // it opened.
+  Window2* editor = Window2::instance();
+  editor->Show();
+  editor->setLeft(Left() + Canvas1()->width() + 5);
+}
 
 void Window1::PushButton1_Action() { OpenCurve(); }
 
