@@ -14,6 +14,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -48,8 +49,15 @@ QByteArray BaseName(const QByteArray& nativePath) {
 QImage LoadDroppedFile(const platform::DragItem& item) {
 #ifdef Q_OS_UNIX
   if (!item.FolderItemNativePath.isEmpty()) {
-    const int fd = ::open(item.FolderItemNativePath.constData(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a dropped pipe cannot hang the window; only a
+    // plain file is read.
+    const int fd = ::open(item.FolderItemNativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return QImage();
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return QImage();
+    }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
       ::close(fd);

@@ -74,6 +74,7 @@ platform::DragItem FileDrop(const QString& path) {
   platform::DragItem d;
   d.FolderItemAvailable = true;
   d.FolderItem = path;
+  d.FolderItemNativePath = QFile::encodeName(path);
   return d;
 }
 
@@ -312,7 +313,7 @@ class TestScanOpen : public QObject {
     QTest::addColumn<bool>("dropped");
     for (const char* what :
          {"cancelled", "empty", "not an image", "png named tif", "over the size bound", "cut short",
-          "thinner than a pixel", "missing file"}) {
+          "thinner than a pixel", "missing file", "folder"}) {
       QTest::newRow(qPrintable(QString("%1, dialog").arg(what))) << QString(what) << false;
       if (QString(what) != "cancelled")
         QTest::newRow(qPrintable(QString("%1, drop").arg(what))) << QString(what) << true;
@@ -327,7 +328,7 @@ class TestScanOpen : public QObject {
     const Snapshot before = Snapshot::of(w_);
 
     QString path = Path("bad_" + QString(what).replace(' ', '_') + ".tif");
-    QFile::remove(path);
+    if (what != "folder") QFile::remove(path);
     if (what == "empty" || what == "not an image") {
       QFile f(path);
       QVERIFY(f.open(QIODevice::WriteOnly));
@@ -338,6 +339,8 @@ class TestScanOpen : public QObject {
       QVERIFY(fixtures::WriteHugeTiffHeader(path, 100000, 100000));
     } else if (what == "cut short") {
       QVERIFY(fixtures::WriteHugeTiffHeader(path, 640, 480));
+    } else if (what == "folder") {
+      QVERIFY(QDir().mkpath(path));
     } else if (what == "thinner than a pixel") {
       // Shrunk to fit 1025 pixels across it would be 0.05 pixels tall.
       QVERIFY(testsupport::WriteGrayTiff(path, testsupport::NoisyGrayImage(20000, 1)));
