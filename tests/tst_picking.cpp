@@ -50,6 +50,11 @@ class TestPicking : public QObject {
     QCOMPARE(QPoint(w_->dsx[40], w_->dsy[40]), QPoint(150, 179));
   }
 
+  // A pixel no drawing makes: gone once the overlay has been drawn again.
+  static constexpr QRgb kMark = 0xff010203u;
+  void MarkOverlay() { w_->offpic->image().setPixel(0, 0, kMark); }
+  bool OverlayRedrawn() const { return w_->offpic->image().pixel(0, 0) != kMark; }
+
   QString MagnifierOn(int x, int y, bool bareScan = false) const {
     return testsupport::MagnifierMismatch(w_, bareScan ? w_->gspic->image() : w_->offpic->image(),
                                           x, y);
@@ -135,14 +140,18 @@ class TestPicking : public QObject {
     LayOut();
     const auto dsx = w_->dsx;
     const auto dsy = w_->dsy;
-    const platform::Picture* overlay = w_->offpic.get();
+    MarkOverlay();
 
     Click(QPoint(150, 179) + offset);
     QCOMPARE(w_->mDragging, picked);
     QCOMPARE(w_->dsx, dsx);
     QCOMPARE(w_->dsy, dsy);
     // A miss leaves the picture alone; a pick draws the point blue.
-    QCOMPARE(w_->offpic.get() == overlay, picked < 0);
+    QCOMPARE(OverlayRedrawn(), picked >= 0);
+    if (picked >= 0) {
+      const int h = 4;  // of the " 9x9" square
+      QCOMPARE(w_->offpic->image().pixel(150 - h, 179), qRgb(0, 0, 255));
+    }
   }
 
   void theHighestPointWithinReachIsPicked() {
@@ -197,9 +206,9 @@ class TestPicking : public QObject {
     QFETCH(int, page);
     LayOut();
     w_->PagePanel1()->setValue(page);
-    const platform::Picture* overlay = w_->offpic.get();
+    MarkOverlay();
     Click(QPoint(80, 90));
-    QVERIFY(w_->offpic.get() != overlay);
+    QVERIFY(OverlayRedrawn());
     QCOMPARE(w_->basex, kBaseX);
     const QString off = MagnifierOn(80, 90);
     QVERIFY2(off.isEmpty(), qPrintable(off));
@@ -310,12 +319,12 @@ class TestPicking : public QObject {
     w_->basex = {100, 105, 200};
     w_->basey = {60, 400, 62};
     w_->PopupMenu1()->setCurrentIndex(2);
-    const platform::Picture* overlay = w_->offpic.get();
+    MarkOverlay();
     QTest::keyClick(KeyTarget(w_), Qt::Key_A);
     QCOMPARE(w_->basex, kBaseX);
     QCOMPARE(w_->basey, kBaseY);
     QCOMPARE(w_->PopupMenu1()->currentIndex(), 2);
-    QVERIFY(w_->offpic.get() != overlay);
+    QVERIFY(OverlayRedrawn());
     const QString off = MagnifierOn(200, 62);
     QVERIFY2(off.isEmpty(), qPrintable(off));
   }
