@@ -2,6 +2,8 @@
 
 #include "mainwindow/window1.h"
 
+#include "auxwindows/window2.h"
+
 void Window1::AddMenuHandlers() {}
 void Window1::Event_EnableMenuItems() {}
 bool Window1::opencurvemenu_Action() { return false; }
@@ -10,4 +12,8 @@ bool Window1::initmenu_Action() { return false; }
 bool Window1::opentifmenuitem_Action() { return false; }
 bool Window1::aboutmenu_Action() { return false; }
 bool Window1::Gammamenuitem_Action() { return false; }
-bool Window1::Lagegraph_Action() { return false; }
+bool Window1::Lagegraph_Action() {
+  // Shown where it is; only "拡大表示" places it beside the scan view.
+  Window2::instance()->Show();
+  return false;
+}
