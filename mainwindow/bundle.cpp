@@ -60,6 +60,11 @@ QString ResourcesFolder() {
   if (QCoreApplication::instance()) {
     const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/resources");
     if (QFileInfo(beside).isDir()) return beside;
+    // An installed program finds its data folder relative to itself, so an
+    // installation moved to another prefix still finds its pictures.
+    const QString relative =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/gradimet");
+    if (QFileInfo(relative).isDir()) return QDir(relative).canonicalPath();
   }
   const QString installed = QStringLiteral(GRADIMET_DATADIR);
   if (QFileInfo(installed).isDir()) return installed;
