@@ -1,6 +1,7 @@
 #include "core/gamma.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/base/numbers.h"
 
@@ -27,9 +28,13 @@ GammaResult CalculateGamma(const QString& typed) {
   // A number too large for a double reads as infinity, whose text ("INF")
   // would read back as 0 and pass as a typed 0.
   if (!std::isfinite(read)) return result;
-  // The number goes through its text once, as the calculator always did.
-  const QString s = platform::Str(read);
-  const float f = static_cast<float>(platform::CDbl(s) / 100);
+  // The number is written as text and read back, then taken as a single
+  // fraction; the shown gammas depend on exactly these steps.
+  const double fraction = platform::CDbl(platform::Str(read)) / 100;
+  // Beyond the single range the conversion is undefined; such a number is
+  // far outside 0 .. 100 anyway.
+  if (std::fabs(fraction) > std::numeric_limits<float>::max()) return result;
+  const float f = static_cast<float>(fraction);
   if (static_cast<double>(f) < 0 || static_cast<double>(f) > 1) return result;
   if (f == 1) {
     result.kind = GammaResult::NoFiniteGamma;
