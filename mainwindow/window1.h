@@ -259,7 +259,26 @@ class Window1 : public QMainWindow {
   // --- scan ----------------------------------------------------------------
   // --- picking ---------------------------------------------------------------
   // --- overlays --------------------------------------------------------------
+  // The sample size of the selected row of the size menu (3 .. 15).
+  int sampleSize() const;
+  // offpic made anew: the prompt when there is no scan (returns false), else
+  // a copy of the scan, with the shade over all but the sample squares of
+  // size s when dimmed is set.
+  bool makeOffpic(bool dimmed, int s);
+  // The reference-point marks drawn into offpic.
+  void drawReferenceMarks();
+  // Text size of the point labels, chosen by the scan view's width.
+  int labelTextSize() const;
+  // Text centred on x with its baseline at y, in the current colour.
+  static void drawCentred(platform::Graphics& g, const QString& text, int x, int y);
+  // The scan under the dimming shade, kept while the scan's pixels stay the
+  // same (the dimmed overlay follows the pointer).
+  const QImage& shadedScan(const QImage& scan);
+  QImage shaded_;
+  qint64 shadedKey_ = 0;
   // --- magnifier -------------------------------------------------------------
+  // The magnifier's canvas of the page shown; none on the curve page.
+  platform::Canvas* magnifierCanvas() const;
   // --- measure ---------------------------------------------------------------
   // --- curve files -------------------------------------------------------------
   // --- page flow -------------------------------------------------------------

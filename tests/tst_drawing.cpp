@@ -1,4 +1,5 @@
 // Drawing semantics of pictures where they differ from Qt's defaults.
+#include <QPainter>
 #include <QtTest>
 
 #include "platform/base/color.h"
@@ -161,6 +162,50 @@ class TestDrawing : public QObject {
     QVERIFY(highest >= baseline - 12);
     QVERIFY(p.graphics().StringWidth("100%") > p.graphics().StringWidth("1%"));
     QVERIFY(p.graphics().TextHeight() >= 10);
+  }
+
+  // Texts are stamped from a cache after their first drawing; every drawing
+  // must give exactly the pixels that drawing the text directly gives,
+  // also where it is cut off at the edges.
+  void cachedTextDrawsAsDirectText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("size");
+    QTest::addColumn<bool>("bold");
+    for (const char* t : {"0%", "100%", "49.8%", "-3.5%", "Wg|y", "画像ファイルを開いて下さい"})
+      for (double size : {0.0, 9.0, 10.0})
+        QTest::addRow("%s, size %g", t, size) << QString::fromUtf8(t) << size << false;
+    QTest::newRow("bold") << QString("63%") << 14.0 << true;
+  }
+  void cachedTextDrawsAsDirectText() {
+    QFETCH(QString, text);
+    QFETCH(double, size);
+    QFETCH(bool, bold);
+    const QPoint places[] = {{5, 20}, {-4, 6}, {30, 38}, {-200, 20}};
+    for (int round = 0; round < 2; ++round) {  // drawn fresh, then from the cache
+      for (const QPoint& at : places) {
+        Picture p(40, 40);
+        Graphics& g = p.graphics();
+        g.ForeColor = RGB(200, 30, 90);
+        g.TextSize = size;
+        g.Bold = bold;
+        g.DrawString(text, at.x(), at.y());
+
+        QImage direct(40, 40, QImage::Format_RGB32);
+        direct.fill(0xffffffffu);
+        QPainter painter(&direct);
+        painter.setFont(g.font());
+        painter.setPen(g.ForeColor);
+        painter.drawText(at, text);
+        painter.end();
+        QVERIFY2(p.image() == direct, qPrintable(QString("at %1, %2").arg(at.x()).arg(at.y())));
+      }
+    }
+    Picture p(40, 40);
+    p.graphics().TextSize = size;
+    p.graphics().Bold = bold;
+    QFont f = p.graphics().font();
+    QCOMPARE(p.graphics().StringWidth(text), QFontMetricsF(f).horizontalAdvance(text));
+    QCOMPARE(p.graphics().TextHeight(), QFontMetrics(f).height());
   }
 };
 
