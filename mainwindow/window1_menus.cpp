@@ -3,6 +3,7 @@
 #include "mainwindow/window1.h"
 
 #include "auxwindows/gammawin.h"
+#include "auxwindows/window2.h"
 
 void Window1::AddMenuHandlers() {}
 void Window1::Event_EnableMenuItems() {}
@@ -17,4 +18,8 @@ bool Window1::Gammamenuitem_Action() {
   GammaWin::instance()->Show();
   return false;
 }
-bool Window1::Lagegraph_Action() { return false; }
+bool Window1::Lagegraph_Action() {
+  // Shown where it is; only "拡大表示" places it beside the scan view.
+  Window2::instance()->Show();
+  return false;
+}

@@ -2,8 +2,16 @@
 
 #include "mainwindow/window1.h"
 
+#include "auxwindows/window2.h"
+
 void Window1::PagePanel1_Change() {}
-void Window1::PushButton13_Action() {}
+void Window1::PushButton13_Action() {
+  // The open editor or a new one, beside the scan view; its top stays where
+  // it opened.
+  Window2* editor = Window2::instance();
+  editor->Show();
+  editor->setLeft(Left() + Canvas1()->width() + 5);
+}
 void Window1::PushButton1_Action() {}
 void Window1::PushButton4_Action() {}
 void Window1::PushButton3_Action() {}

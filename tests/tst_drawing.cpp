@@ -126,6 +126,26 @@ class TestDrawing : public QObject {
     QCOMPARE(px(dst, 4, 4), 0x141414u);
   }
 
+  void scaledCopyEnlargesEveryPixel() {
+    Picture src(3, 3);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 3; ++x) src.image().setPixel(x, y, qRgb(10 * x, 10 * y, 99));
+    // At (1, 1) wholly inside, and at (-1, -1) cut off at the top and left.
+    for (const int at : {1, -1}) {
+      Picture dst(7, 7);
+      dst.graphics().ForeColor = RGB(0, 0, 0);
+      dst.graphics().FillRect(0, 0, 7, 7);
+      dst.graphics().DrawPicture(src, at, at, 6, 6, 0, 0, 3, 3);
+      for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 7; ++x) {
+          const int u = x - at, v = y - at;
+          const bool covered = u >= 0 && u < 6 && v >= 0 && v < 6;
+          const uint expected = covered ? (qRgb(10 * (u / 2), 10 * (v / 2), 99) & 0xffffffu) : 0u;
+          QCOMPARE(px(dst, x, y), expected);
+        }
+    }
+  }
+
   void pixelReadsBack() {
     Picture p(3, 3);
     p.graphics().ForeColor = RGB(1, 2, 3);

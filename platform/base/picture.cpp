@@ -225,6 +225,14 @@ void Graphics::DrawRect(int x, int y, int w, int h) {
 void Graphics::DrawLine(int x1, int y1, int x2, int y2) {
   const QRgb c = ForeColor.rgb();
   const int pw = std::max(1, PenWidth), ph = std::max(1, PenHeight);
+  // Straight lines (the grid, the crosshairs) cover one rectangle: the pen
+  // swept from one end to the other.
+  if (x1 == x2 || y1 == y2) {
+    const long long left = std::min(x1, x2), top = std::min(y1, y2);
+    fill(target_, left, top, std::llabs(static_cast<long long>(x2) - x1) + pw,
+         std::llabs(static_cast<long long>(y2) - y1) + ph, c);
+    return;
+  }
   long long dx = std::llabs(static_cast<long long>(x2) - x1);
   long long dy = -std::llabs(static_cast<long long>(y2) - y1);
   const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
@@ -359,19 +367,37 @@ void Graphics::DrawPicture(const Picture& pic, int dx, int dy, int dw, int dh, i
   }
 
   // Otherwise each destination pixel shows the source pixel it falls on;
-  // where that lies outside the picture nothing is drawn.
+  // where that lies outside the picture nothing is drawn. The source column
+  // of each destination column is worked out once, not once per row.
+  std::vector<int> sourceColumn(static_cast<size_t>(c.x1 - c.x0));
+  bool allColumnsInside = true;
+  for (int x = c.x0; x < c.x1; ++x) {
+    const long long sxx = static_cast<long long>(sx) +
+                          (static_cast<long long>(x - dx) * sw) / dw;
+    const bool inside = sxx >= 0 && sxx < src.width();
+    sourceColumn[static_cast<size_t>(x - c.x0)] = inside ? static_cast<int>(sxx) : -1;
+    allColumnsInside = allColumnsInside && inside;
+  }
+  long long lastRow = -1;
   for (int y = c.y0; y < c.y1; ++y) {
     const long long syy = static_cast<long long>(sy) +
                           (static_cast<long long>(y - dy) * sh) / dh;
     if (syy < 0 || syy >= src.height()) continue;
     QRgb* out = reinterpret_cast<QRgb*>(target_->scanLine(y));
+    // Enlarging without a mask: a row from the same source row as the row
+    // above is a copy of it.
+    if (!mask && allColumnsInside && syy == lastRow && &src != target_) {
+      const QRgb* above = reinterpret_cast<const QRgb*>(target_->constScanLine(y - 1));
+      std::memcpy(out + c.x0, above + c.x0, sizeof(QRgb) * static_cast<size_t>(c.x1 - c.x0));
+      continue;
+    }
+    lastRow = syy;
     const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(static_cast<int>(syy)));
     const QRgb* m = mask ? reinterpret_cast<const QRgb*>(mask->constScanLine(static_cast<int>(syy)))
                          : nullptr;
     for (int x = c.x0; x < c.x1; ++x) {
-      const long long sxx = static_cast<long long>(sx) +
-                            (static_cast<long long>(x - dx) * sw) / dw;
-      if (sxx < 0 || sxx >= src.width()) continue;
+      const int sxx = sourceColumn[static_cast<size_t>(x - c.x0)];
+      if (sxx < 0) continue;
       out[x] = m ? blend(in[sxx], out[x], maskAlpha(m[sxx])) : (in[sxx] | 0xff000000u);
     }
   }
