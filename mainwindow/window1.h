@@ -7,6 +7,7 @@
 // window1_<concern>.cpp. Add a concern's private helpers in its block below.
 
 #include <QColor>
+#include <QImage>
 #include <QMainWindow>
 #include <QString>
 #include <array>
@@ -257,7 +258,16 @@ class Window1 : public QMainWindow {
   void place(QWidget* w, int left, int top, int width, int height);
 
   // --- scan ----------------------------------------------------------------
+  // Fits a newly obtained scan to the screen and shows it on the
+  // reference-point page. name: the file's name for the title and fname, or
+  // null to keep the present ones. dropped: the scan came by drag and drop,
+  // which announces the shrinking.
+  void showScan(QImage scan, const QString* name, bool dropped);
   // --- picking ---------------------------------------------------------------
+  // Notes the key of every key press on the window before KeyDown runs, so
+  // that KeyDown knows which key it is answering.
+  void watchKeys();
+  QObject* keyWatcher_ = nullptr;
   // --- overlays --------------------------------------------------------------
   // The sample size of the selected row of the size menu (3 .. 15).
   int sampleSize() const;

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 
 #include "auxwindows/aboutbox.h"
+#include "auxwindows/gammawin.h"
 #include "auxwindows/window2.h"
 #include "mainwindow/window1.h"
 #include "platform/dialogs.h"
@@ -95,7 +96,12 @@ bool Window1::aboutmenu_Action() {
   return false;
 }
 
-bool Window1::Gammamenuitem_Action() { return false; }
+bool Window1::Gammamenuitem_Action() {
+  // An open calculator is shown again as it is; only a new one switches
+  // the menu items.
+  GammaWin::instance()->Show();
+  return false;
+}
 bool Window1::Lagegraph_Action() {
   // Shown where it is; only "拡大表示" places it beside the scan view.
   Window2::instance()->Show();

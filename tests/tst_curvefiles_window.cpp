@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "core/filetypes.h"
 #include "core/inversion.h"
 #include "core/module1.h"
 #include "core/splinemath.h"
@@ -83,7 +82,6 @@ class TestCurveFilesWindow : public QObject {
 
  private slots:
   void initTestCase() {
-    FileTypes1::Create();
     w_ = testsupport::mainWindow();
     QVERIFY(dir_.isValid());
     // An ordinary user must reach the folder too (see failedSaveKeepsTheFile).

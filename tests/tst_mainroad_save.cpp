@@ -10,7 +10,6 @@
 #include <QtTest>
 #include <cmath>
 
-#include "core/filetypes.h"
 #include "core/inversion.h"
 #include "core/layout.h"
 #include "core/measure.h"
@@ -88,8 +87,6 @@ class TestMainRoadSave : public QObject {
 
  private slots:
   void initTestCase() {
-    QSKIP("needs scan opening, picking and measuring, being built in parallel");
-    FileTypes1::Create();
     platform::Screen::setAvailableSizeOverride(QSize(1440, 878));
     QVERIFY(dir_.isValid());
     scanPath_ = dir_.filePath("chart.tif");

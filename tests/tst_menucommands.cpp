@@ -12,7 +12,7 @@
 #include <QtTest>
 
 #include "auxwindows/aboutbox.h"
-#include "core/filetypes.h"
+#include "auxwindows/gammawin.h"
 #include "core/module1.h"
 #include "mainwindow/menu.h"
 #include "mainwindow/window1.h"
@@ -70,7 +70,6 @@ class TestMenuCommands : public QObject {
 
  private slots:
   void initTestCase() {
-    FileTypes1::Create();
     w_ = testsupport::mainWindow();
     QVERIFY(activateMain());
   }
@@ -163,6 +162,29 @@ class TestMenuCommands : public QObject {
     QVERIFY(!w_->initmenu()->isEnabled());
     QVERIFY(!IsReset(w_));
     other.close();
+    QVERIFY(activateMain());
+  }
+
+  void theMainWindowUndoesTheCalculatorsSwitching() {
+    MessUp(w_);  // on the measuring page
+    w_->Event_EnableMenuItems();
+    w_->Gammamenuitem()->trigger();
+    QPointer<GammaWin> calculator = GammaWin::instance();
+    QVERIFY(QTest::qWaitForWindowActive(calculator));
+    QVERIFY(!w_->initmenu()->isEnabled());
+    // The calculator has no enabling of its own: its Ctrl+I does nothing.
+    QTest::keyClick(calculator->windowHandle(), Qt::Key_I, Qt::ControlModifier);
+    QVERIFY(!IsReset(w_));
+
+    // Back in the main window the commands are there again.
+    QVERIFY(activateMain());
+    for (QAction* a : Commands(w_)) QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+    QVERIFY(!w_->Lagegraph()->isEnabled());
+    QTest::keyClick(w_->windowHandle(), Qt::Key_I, Qt::ControlModifier);
+    QVERIFY(IsReset(w_));
+    QVERIFY(w_->Lagegraph()->isEnabled());
+    calculator->close();
+    QTRY_VERIFY(calculator.isNull());
     QVERIFY(activateMain());
   }
 

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "core/filetypes.h"
 #include "core/module1.h"
 #include "mainwindow/bundle.h"
 #include "mainwindow/spline.h"
@@ -59,7 +58,6 @@ class TestPageFlow : public QObject {
 
  private slots:
   void initTestCase() {
-    FileTypes1::Create();
     QVERIFY(dir_.isValid());
     w_ = testsupport::mainWindow();
   }
