@@ -184,6 +184,28 @@ class TestGammaWin : public QObject {
     QVERIFY(!main->Lagegraph()->isEnabled());
   }
 
+  // The main window gives its commands back when it is next active, and
+  // "カーブ拡大表示" only on the curve page.
+  void mainWindowRestoresItsCommands() {
+    OpenCalculator();
+    Window1* main = testsupport::mainWindow();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    for (const char* name : {"opencurvemenu", "savecurvemenu", "opentifmenuitem", "initmenu",
+                             "Gammamenuitem"})
+      QVERIFY2(Item(name)->isEnabled(), name);
+    QCOMPARE(Item("Lagegraph")->isEnabled(), main->PagePanel1()->Value() == 3);
+  }
+
+  // Choosing "ガンマ計算機" on the shared bar opens the calculator.
+  void itemOpensTheCalculator() {
+    QVERIFY(!GammaWin::exists());
+    Item("Gammamenuitem")->setEnabled(true);
+    Item("Gammamenuitem")->trigger();
+    QVERIFY(GammaWin::exists());
+    QVERIFY(GammaWin::instance()->isVisible());
+  }
+
   // A second choice shows the same window as it was, and switches nothing.
   void secondChoiceShowsTheSameWindow() {
     GammaWin* first = OpenCalculator();
