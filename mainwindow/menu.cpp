@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -10,10 +11,21 @@ namespace {
 
 Menu* g_menu = nullptr;
 
-// The edit items act on the text control that has the focus, as a desktop
-// program's standard Edit menu does; other controls ignore them.
+// The edit items act on the text field that has the focus, as a desktop
+// program's standard Edit menu does; other controls (and no focus at all)
+// ignore them quietly.
 void SendToFocus(const char* slot) {
-  if (QWidget* w = QApplication::focusWidget()) QMetaObject::invokeMethod(w, slot);
+  QWidget* w = QApplication::focusWidget();
+  if (!w) return;
+  const QByteArray signature = QByteArray(slot) + "()";
+  if (w->metaObject()->indexOfSlot(signature.constData()) < 0) return;
+  QMetaObject::invokeMethod(w, slot);
+}
+
+// "クリア" removes the selected text, and nothing when none is selected.
+void ClearFocusSelection() {
+  auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  if (field && field->hasSelectedText() && !field->isReadOnly()) field->del();
 }
 
 }  // namespace
@@ -43,15 +55,13 @@ Menu::Menu() {
   const struct {
     const char* name;
     const char* slot;
-  } edits[] = {{"EditUndo", "undo"},
-               {"EditCut", "cut"},
-               {"EditCopy", "copy"},
-               {"EditPaste", "paste"},
-               {"EditClear", "del"}};
+  } edits[] = {
+      {"EditUndo", "undo"}, {"EditCut", "cut"}, {"EditCopy", "copy"}, {"EditPaste", "paste"}};
   for (const auto& e : edits) {
     const char* slot = e.slot;
     connect(item(e.name), &QAction::triggered, this, [slot] { SendToFocus(slot); });
   }
+  connect(item("EditClear"), &QAction::triggered, this, &ClearFocusSelection);
 }
 
 Menu::~Menu() = default;

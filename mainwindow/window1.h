@@ -7,6 +7,7 @@
 // window1_<concern>.cpp. Add a concern's private helpers in its block below.
 
 #include <QColor>
+#include <QImage>
 #include <QMainWindow>
 #include <QString>
 #include <array>
@@ -257,9 +258,37 @@ class Window1 : public QMainWindow {
   void place(QWidget* w, int left, int top, int width, int height);
 
   // --- scan ----------------------------------------------------------------
+  // Fits a newly obtained scan to the screen and shows it on the
+  // reference-point page. name: the file's name for the title and fname, or
+  // null to keep the present ones. dropped: the scan came by drag and drop,
+  // which announces the shrinking.
+  void showScan(QImage scan, const QString* name, bool dropped);
   // --- picking ---------------------------------------------------------------
+  // Notes the key of every key press on the window before KeyDown runs, so
+  // that KeyDown knows which key it is answering.
+  void watchKeys();
+  QObject* keyWatcher_ = nullptr;
   // --- overlays --------------------------------------------------------------
+  // The sample size of the selected row of the size menu (3 .. 15).
+  int sampleSize() const;
+  // offpic made anew: the prompt when there is no scan (returns false), else
+  // a copy of the scan, with the shade over all but the sample squares of
+  // size s when dimmed is set.
+  bool makeOffpic(bool dimmed, int s);
+  // The reference-point marks drawn into offpic.
+  void drawReferenceMarks();
+  // Text size of the point labels, chosen by the scan view's width.
+  int labelTextSize() const;
+  // Text centred on x with its baseline at y, in the current colour.
+  static void drawCentred(platform::Graphics& g, const QString& text, int x, int y);
+  // The scan under the dimming shade, kept while the scan's pixels stay the
+  // same (the dimmed overlay follows the pointer).
+  const QImage& shadedScan(const QImage& scan);
+  QImage shaded_;
+  qint64 shadedKey_ = 0;
   // --- magnifier -------------------------------------------------------------
+  // The magnifier's canvas of the page shown; none on the curve page.
+  platform::Canvas* magnifierCanvas() const;
   // --- measure ---------------------------------------------------------------
   // --- curve files -------------------------------------------------------------
   // --- page flow -------------------------------------------------------------

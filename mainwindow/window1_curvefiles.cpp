@@ -1,7 +1,94 @@
-// Reading and writing curve files.
+// Reading and writing curve files: the original curve comes from one, the
+// corrected curve goes into one.
 
+#include <QCheckBox>
+#include <QFile>
+#include <QSaveFile>
+
+#include "core/curvefile.h"
+#include "core/filetypes.h"
+#include "core/inversion.h"
+#include "core/module1.h"
+#include "core/textutilities.h"
+#include "mainwindow/spline.h"
 #include "mainwindow/window1.h"
+#include "platform/base/color.h"
+#include "platform/desktop.h"
+#include "platform/dialogs.h"
 
-bool Window1::OpenCurvefile() { return false; }
-void Window1::OpenCurve() {}
-bool Window1::SaveCurvefile() { return false; }
+namespace {
+
+const char kOpenCurvePrompt[] = "テスト用ネガに適用したトーンカーブファイルを選択してください";
+const char kOpenFailed[] = "ファイルを開くことができませんでした";
+
+QList<platform::FileType> CurveFileTypes() {
+  if (FileTypes1::pApplicationCurve) return {*FileTypes1::pApplicationCurve};
+  return {};
+}
+
+}  // namespace
+
+bool Window1::OpenCurvefile() {
+  const QString path =
+      platform::Dialogs::GetOpenFile(this, CurveFileTypes(), QString::fromUtf8(kOpenCurvePrompt));
+  if (path.isEmpty()) return false;
+
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  // A file the spline cannot take (too few points, inputs that do not
+  // increase, cut short) is refused whole, before either curve is touched.
+  core::CurveFileCurve curve = core::ReadCurve(file, CheckBox1()->isChecked());
+  file.close();
+  if (!curve.ok) return false;
+
+  Module1::id = std::move(curve.id);
+  Module1::od = std::move(curve.od);
+  Module1::z.resize(Module1::id.size());
+  spline::maketable(Module1::id, Module1::od, Module1::z);
+  for (int i = 0; i < 16; ++i)
+    Module1::od2[i] = spline::interpolate(Module1::id2[i], Module1::id, Module1::od, Module1::z);
+  spline::maketable(Module1::id2, Module1::od2, Module1::z2);
+  loaded = true;
+  return true;
+}
+
+void Window1::OpenCurve() {
+  const QColor originalColour = platform::HSV(0, 0, 0.5);
+  if (!OpenCurvefile()) {
+    platform::Dialogs::MsgBox(QString::fromUtf8(kOpenFailed));
+    return;
+  }
+
+  Module1::z.resize(Module1::id.size());
+  spline::maketable(Module1::id, Module1::od, Module1::z);
+  // After an accepted measurement the corrected curve is the measurement
+  // seen through the new original curve, not the curve sampled at the steps.
+  if (scanflg) {
+    core::StepPercentages cd{};
+    std::copy_n(Module1::cd.begin(), 16, cd.begin());
+    const core::StepLevels od2 = core::CorrectedOutputs(cd, Module1::id, Module1::od, Module1::z);
+    std::copy(od2.begin(), od2.end(), Module1::od2.begin());
+  }
+  spline::maketable(Module1::id2, Module1::od2, Module1::z2);
+  DrawCurve(plot()->graphics(), originalColour);
+}
+
+bool Window1::SaveCurvefile() {
+  if (fname.isEmpty()) fname = core::DefaultFileName(platform::Clock::Now());
+  const QString suggested =
+      TextUtilities::ConvertToSystemEncoding(QFile::encodeName(fname)) + QStringLiteral(".acv");
+  const QString path =
+      platform::Dialogs::GetSaveFile(this, CurveFileTypes(), suggested, QStringLiteral("acv"));
+  if (path.isEmpty()) return false;
+
+  // Written beside the chosen file and put in its place only when complete,
+  // so a failed write (no permission, full disk) leaves an existing file as
+  // it was.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!core::WriteCurve(file, Module1::id2, Module1::od2, CheckBox1()->isChecked())) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}

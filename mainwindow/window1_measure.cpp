@@ -1,7 +1,83 @@
 // Laying out and measuring the points, and turning the measurement into the corrected curve.
 
-#include "mainwindow/window1.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <algorithm>
 
-void Window1::PushButton5_Action() {}
-void Window1::MesureSteps() {}
-void Window1::putds() {}
+#include "core/inversion.h"
+#include "core/layout.h"
+#include "core/measure.h"
+#include "core/module1.h"
+#include "mainwindow/spline.h"
+#include "mainwindow/window1.h"
+#include "platform/base/color.h"
+#include "platform/dialogs.h"
+
+namespace {
+
+enum Page { kMeasuringPage = 1, kCurvePage = 3 };
+
+template <typename T, std::size_t N>
+std::array<T, N> ToArray(const std::vector<T>& v) {
+  std::array<T, N> a{};
+  std::copy_n(v.begin(), std::min(v.size(), N), a.begin());
+  return a;
+}
+
+}  // namespace
+
+void Window1::PushButton5_Action() {
+  tenout = false;
+  const int width = gspic ? gspic->Width() : 0;
+  const int height = gspic ? gspic->Height() : 0;
+  const core::MeasuringLayout layout = core::LayOutMeasuringPoints(
+      ToArray<int32_t, 3>(basex), ToArray<int32_t, 3>(basey), width, height);
+  tenout = layout.tenout;
+  if (!layout.laidOut()) {
+    platform::Dialogs::MsgBox(core::UnsetPointMessage(layout.unsetPoint));
+    return;
+  }
+
+  px = layout.px;
+  py = layout.py;
+  dsx.assign(layout.dsx.begin(), layout.dsx.end());
+  dsy.assign(layout.dsy.begin(), layout.dsy.end());
+  if (tenout) {
+    platform::Dialogs::MsgBox(QString::fromUtf8(core::kPositionMessage));
+  } else {
+    PagePanel1()->setValue(kMeasuringPage);
+  }
+  mDragging = -1;
+  DrawScreen();
+  DrawLargeView(Canvas1()->width() / 2, Canvas1()->height() / 2);
+}
+
+void Window1::MesureSteps() {
+  const int a = core::SampleSize(sokuteimenu()->currentText());
+  const core::MeasuredTable table = core::MeasurePatches(
+      gspic ? gspic->image() : QImage(), ToArray<int32_t, core::kMeasuringPoints>(dsx),
+      ToArray<int32_t, core::kMeasuringPoints>(dsy), a, CheckBox2()->isChecked());
+  ds.assign(table.begin(), table.end());
+  PaintGrayrect();
+  DrawScreen();
+  DrawLargeView(Canvas1()->width() / 2, Canvas1()->height() / 2);
+}
+
+void Window1::putds() {
+  const core::StepPercentages cd =
+      core::InvertMeasurement(ToArray<int32_t, 16>(pp), ToArray<float, core::kMeasuringPoints>(ds));
+  Module1::cd.resize(16);
+  Module1::od2.resize(16);
+  // The steps are evaluated through the original curve as it is now.
+  spline::maketable(Module1::id, Module1::od, Module1::z);
+  // Step by step, so that the plot shows the curve growing.
+  for (int i = 0; i < 16; ++i) {
+    Module1::cd[i] = cd[i];
+    const int32_t level = core::LevelOfPercent(Module1::cd[i]);
+    Module1::od2[i] = spline::interpolate(level, Module1::id, Module1::od, Module1::z);
+    DrawCurve(plot()->graphics(), platform::HSV(0, 0, 0.5));
+    plot()->update();
+  }
+  PagePanel1()->setValue(kCurvePage);
+  update();
+}

@@ -1,8 +1,188 @@
 // Opening a chart scan: the open dialog, dropped files, fitting the scan to the screen.
 
-#include "mainwindow/window1.h"
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
 
-void Window1::OpenTifFile() {}
-void Window1::Canvas1_Open() {}
-void Window1::Canvas1_DropObject(const platform::DragItem&) {}
-void Window1::picinit() {}
+#include "core/filetypes.h"
+#include "core/fit.h"
+#include "core/scanimage.h"
+#include "core/textutilities.h"
+#include "mainwindow/window1.h"
+#include "platform/desktop.h"
+#include "platform/dialogs.h"
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+const char kOpenPrompt[] =
+    "72dpiでスキャンした8ビットグレースケールTIFFまたはJPEGファイルを開いて下さい。";
+const char kCannotOpen[] = "ファイルを開くことができませんでした";
+const char kWillShrink[] = "画像が大きすぎるので縮小します";
+const char kResizeFailed[] = "リサイズに失敗しました";
+constexpr int kPictureDepth = 32;
+
+void Tell(const char* text) { platform::Dialogs::MsgBox(QString::fromUtf8(text)); }
+
+// The scan types in the order the open dialog lists them.
+QList<platform::FileType> ScanTypes() {
+  QList<platform::FileType> types;
+  if (FileTypes1::pImageTiff) types << *FileTypes1::pImageTiff;
+  if (FileTypes1::pJpeg) types << *FileTypes1::pJpeg;
+  return types;
+}
+
+// The last component of a path as the file system's bytes.
+QByteArray BaseName(const QByteArray& nativePath) {
+  const int slash = nativePath.lastIndexOf('/');
+  return slash < 0 ? nativePath : nativePath.mid(slash + 1);
+}
+
+// A dropped file named in bytes that are not UTF-8 (an old Japanese name in
+// Shift_JIS, say) has no QString path that reaches it, so it is opened by
+// its bytes.
+QImage LoadDroppedFile(const platform::DragItem& item) {
+#ifdef Q_OS_UNIX
+  if (!item.FolderItemNativePath.isEmpty()) {
+    // Non-blocking, so that a dropped pipe cannot hang the window; only a
+    // plain file is read.
+    const int fd = ::open(item.FolderItemNativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return QImage();
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return QImage();
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+      ::close(fd);
+      return QImage();
+    }
+    return core::LoadScan(file).image;
+  }
+#endif
+  return core::LoadScanFile(item.FolderItem).image;
+}
+
+QByteArray DroppedFileName(const platform::DragItem& item) {
+  if (!item.FolderItemNativePath.isEmpty()) return BaseName(item.FolderItemNativePath);
+  return QFile::encodeName(QFileInfo(item.FolderItem).fileName());
+}
+
+}  // namespace
+
+void Window1::Canvas1_Open() {
+  // Start-up makes the file types before any window; a window built without
+  // them accepts no drops rather than failing.
+  if (FileTypes1::pJpeg) Canvas1()->AcceptFileDrop(*FileTypes1::pJpeg);
+  if (FileTypes1::pImageTiff) Canvas1()->AcceptFileDrop(*FileTypes1::pImageTiff);
+  watchKeys();
+}
+
+void Window1::OpenTifFile() {
+  const QString path =
+      platform::Dialogs::GetOpenFile(this, ScanTypes(), QString::fromUtf8(kOpenPrompt));
+  if (path.isEmpty()) {
+    Tell(kCannotOpen);
+    return;
+  }
+  const QImage scan = core::LoadScanFile(path).image;
+  if (scan.isNull()) {
+    Tell(kCannotOpen);
+    return;
+  }
+  const QString name =
+      TextUtilities::ConvertToSystemEncoding(QFile::encodeName(QFileInfo(path).fileName()));
+  showScan(scan, &name, false);
+}
+
+void Window1::Canvas1_DropObject(const platform::DragItem& obj) {
+  QImage scan;
+  if (obj.PictureAvailable) {
+    scan = obj.Picture;
+  } else if (obj.FolderItemAvailable) {
+    scan = LoadDroppedFile(obj);
+  }
+  if (scan.isNull()) {
+    Tell(kCannotOpen);
+    return;
+  }
+  // A picture dragged in without its file leaves the name as it was.
+  if (!obj.FolderItemAvailable) {
+    showScan(scan, nullptr, true);
+    return;
+  }
+  const QString name = TextUtilities::ConvertToSystemEncoding(DroppedFileName(obj));
+  showScan(scan, &name, true);
+}
+
+// Everything that can refuse the scan is settled before anything changes, so
+// a refused scan leaves the previous one, its points, the page, the window
+// and its title as they were.
+void Window1::showScan(QImage scan, const QString* name, bool dropped) {
+  if (scan.isNull() || scan.width() < 1 || scan.height() < 1) {
+    Tell(kCannotOpen);
+    return;
+  }
+  const QSize screen = platform::Screen::AvailableSize();
+  const core::ScreenFit fit = core::FitToScreen(scan.width(), scan.height(), screen.width(),
+                                                screen.height(), PagePanel1()->width(), Height());
+  // A shrunken size below one pixel (a scan of extreme aspect ratio) could
+  // only be shown as nothing.
+  if (fit.shrink && fit.resizeFailed) {
+    Tell(kCannotOpen);
+    return;
+  }
+  int dw = fit.windowWidth;
+  int dh = fit.windowHeight;
+  if (fit.shrink) {
+    if (dropped) Tell(kWillShrink);
+    QImage shrunk = core::ScaledCopy(scan, fit.newWidth, fit.newHeight);
+    if (shrunk.isNull()) {
+      Tell(kResizeFailed);
+      dw = scan.width() + core::kUnshrunkExtraWidth;
+      dh = scan.height() > core::kTallScan ? scan.height() + core::kScanHeightMargin : Height();
+    } else {
+      scan = std::move(shrunk);
+    }
+  }
+  auto picture = std::make_shared<platform::Picture>(scan);
+  scan = QImage();  // the picture holds its own copy; let a large original go
+  auto overlay =
+      std::make_shared<platform::Picture>(picture->Width(), picture->Height(), kPictureDepth);
+  if (picture->isNull() || overlay->isNull()) {
+    Tell(kCannotOpen);
+    return;
+  }
+
+  setContentSize(dw, dh);
+  gspic = std::move(picture);
+  Canvas1()->resize(gspic->Width(), gspic->Height());
+  PagePanel1()->setValue(0);
+  offpic = std::move(overlay);
+  picinit();
+  DrawScreen();
+  Canvas2()->graphics().DrawRect(0, 0, 199, 199);
+  if (name) {
+    setTitle(QStringLiteral("Gradimet (") + *name + QStringLiteral(")"));
+    fname = *name;
+  }
+  DrawLargeView(Canvas1()->width() / 2, Canvas1()->height() / 2);
+  if (QAction* item = Lagegraph()) item->setEnabled(false);
+}
+
+// A new scan starts without the points and values of the previous one: kept
+// points would be drawn on the new scan and, being set, would let "完了" lay
+// out a chart that is not there.
+void Window1::picinit() {
+  ds.assign(101, 0.0f);
+  basex.assign(3, 0);
+  basey.assign(3, 0);
+  dsx.assign(101, 0);
+  dsy.assign(101, 0);
+}

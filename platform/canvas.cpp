@@ -118,6 +118,8 @@ void Canvas::dropEvent(QDropEvent* e) {
   for (const QUrl& u : md->urls()) {
     if (u.isLocalFile()) {
       item.FolderItem = u.toLocalFile();
+      item.FolderItemNativePath =
+          QByteArray::fromPercentEncoding(u.path(QUrl::FullyEncoded).toLatin1());
       item.FolderItemAvailable = true;
       break;
     }

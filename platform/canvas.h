@@ -26,6 +26,9 @@ struct DragItem {
   QImage Picture;
   bool FolderItemAvailable = false;
   QString FolderItem;  // local path
+  // The same path as the file system's bytes. A name that is not UTF-8 (an
+  // old Shift_JIS name, say) reaches its file only through these.
+  QByteArray FolderItemNativePath;
 };
 
 class Canvas : public QWidget {

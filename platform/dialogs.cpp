@@ -60,6 +60,7 @@ QString runDialog(QWidget* parent, const QList<FileType>& types, const DialogReq
   } else {
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
+    if (!req.defaultSuffix.isEmpty()) dlg.setDefaultSuffix(req.defaultSuffix);
     dlg.selectFile(req.suggestedName);
   }
   if (dlg.exec() != QDialog::Accepted) return QString();
@@ -87,11 +88,12 @@ QString Dialogs::GetOpenFile(QWidget* parent, const QList<FileType>& types,
 }
 
 QString Dialogs::GetSaveFile(QWidget* parent, const QList<FileType>& types,
-                             const QString& suggestedName) {
+                             const QString& suggestedName, const QString& defaultSuffix) {
   DialogRequest req;
   req.kind = DialogRequest::Save;
   req.typeNames = namesOf(types);
   req.suggestedName = suggestedName;
+  req.defaultSuffix = defaultSuffix;
   req.initialDirectory = DesktopFolder();
   if (script().on) return scriptedAnswer(req);
   return runDialog(parent, types, req);

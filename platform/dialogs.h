@@ -19,6 +19,7 @@ struct DialogRequest {
   QStringList typeNames;   // the file types' names, in filter order
   QString prompt;
   QString suggestedName;
+  QString defaultSuffix;  // added to a typed name without one (save only)
   QString initialDirectory;
 };
 
@@ -29,9 +30,13 @@ class Dialogs {
   // string when cancelled.
   static QString GetOpenFile(QWidget* parent, const QList<FileType>& types,
                              const QString& prompt);
-  // Save dialog with a suggested file name; same rules.
+  // Save dialog with a suggested file name; same rules. A defaultSuffix
+  // (without its dot) is added to a typed name that has none before the
+  // dialog asks whether to replace an existing file, so the path returned
+  // is the one the user confirmed.
   static QString GetSaveFile(QWidget* parent, const QList<FileType>& types,
-                             const QString& suggestedName);
+                             const QString& suggestedName,
+                             const QString& defaultSuffix = QString());
   // Modal message box with a fixed text (which may be empty).
   static void MsgBox(const QString& text);
 

@@ -1,4 +1,5 @@
 // Drawing semantics of pictures where they differ from Qt's defaults.
+#include <QPainter>
 #include <QtTest>
 
 #include "platform/base/color.h"
@@ -125,6 +126,26 @@ class TestDrawing : public QObject {
     QCOMPARE(px(dst, 4, 4), 0x141414u);
   }
 
+  void scaledCopyEnlargesEveryPixel() {
+    Picture src(3, 3);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 3; ++x) src.image().setPixel(x, y, qRgb(10 * x, 10 * y, 99));
+    // At (1, 1) wholly inside, and at (-1, -1) cut off at the top and left.
+    for (const int at : {1, -1}) {
+      Picture dst(7, 7);
+      dst.graphics().ForeColor = RGB(0, 0, 0);
+      dst.graphics().FillRect(0, 0, 7, 7);
+      dst.graphics().DrawPicture(src, at, at, 6, 6, 0, 0, 3, 3);
+      for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 7; ++x) {
+          const int u = x - at, v = y - at;
+          const bool covered = u >= 0 && u < 6 && v >= 0 && v < 6;
+          const uint expected = covered ? (qRgb(10 * (u / 2), 10 * (v / 2), 99) & 0xffffffu) : 0u;
+          QCOMPARE(px(dst, x, y), expected);
+        }
+    }
+  }
+
   void pixelReadsBack() {
     Picture p(3, 3);
     p.graphics().ForeColor = RGB(1, 2, 3);
@@ -161,6 +182,50 @@ class TestDrawing : public QObject {
     QVERIFY(highest >= baseline - 12);
     QVERIFY(p.graphics().StringWidth("100%") > p.graphics().StringWidth("1%"));
     QVERIFY(p.graphics().TextHeight() >= 10);
+  }
+
+  // Texts are stamped from a cache after their first drawing; every drawing
+  // must give exactly the pixels that drawing the text directly gives,
+  // also where it is cut off at the edges.
+  void cachedTextDrawsAsDirectText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("size");
+    QTest::addColumn<bool>("bold");
+    for (const char* t : {"0%", "100%", "49.8%", "-3.5%", "Wg|y", "画像ファイルを開いて下さい"})
+      for (double size : {0.0, 9.0, 10.0})
+        QTest::addRow("%s, size %g", t, size) << QString::fromUtf8(t) << size << false;
+    QTest::newRow("bold") << QString("63%") << 14.0 << true;
+  }
+  void cachedTextDrawsAsDirectText() {
+    QFETCH(QString, text);
+    QFETCH(double, size);
+    QFETCH(bool, bold);
+    const QPoint places[] = {{5, 20}, {-4, 6}, {30, 38}, {-200, 20}};
+    for (int round = 0; round < 2; ++round) {  // drawn fresh, then from the cache
+      for (const QPoint& at : places) {
+        Picture p(40, 40);
+        Graphics& g = p.graphics();
+        g.ForeColor = RGB(200, 30, 90);
+        g.TextSize = size;
+        g.Bold = bold;
+        g.DrawString(text, at.x(), at.y());
+
+        QImage direct(40, 40, QImage::Format_RGB32);
+        direct.fill(0xffffffffu);
+        QPainter painter(&direct);
+        painter.setFont(g.font());
+        painter.setPen(g.ForeColor);
+        painter.drawText(at, text);
+        painter.end();
+        QVERIFY2(p.image() == direct, qPrintable(QString("at %1, %2").arg(at.x()).arg(at.y())));
+      }
+    }
+    Picture p(40, 40);
+    p.graphics().TextSize = size;
+    p.graphics().Bold = bold;
+    QFont f = p.graphics().font();
+    QCOMPARE(p.graphics().StringWidth(text), QFontMetricsF(f).horizontalAdvance(text));
+    QCOMPARE(p.graphics().TextHeight(), QFontMetrics(f).height());
   }
 };
 

@@ -81,7 +81,6 @@ class TestWindow1State : public QObject {
     w->gspic = std::make_shared<platform::Picture>(800, 900);
     w->basex = {10, 20, 30};
     w->dsx[5] = 77;
-    w->ds[100] = 97.5f;
     w->mDragging = 4;
     w->win2prop = true;
     Module1::cd[3] = 88.5f;
@@ -96,6 +95,8 @@ class TestWindow1State : public QObject {
     w->PopupMenu1()->setCurrentIndex(2);
     w->CheckBox1()->setChecked(true);
     w->CheckBox2()->setChecked(true);
+    // After the check box: checking "両端揃え" measures the scan anew.
+    w->ds[100] = 97.5f;
     w->StaticText6()->setText("入力 128  出力 90");
 
     w->init();

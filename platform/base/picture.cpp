@@ -3,10 +3,12 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 
@@ -56,6 +58,124 @@ QImage toRgb32(const QImage& in) {
   return in.convertToFormat(QImage::Format_RGB32);
 }
 
+// ------------------------------------------------------------- text cache
+// The overlays draw and measure some two hundred short texts on every
+// pointer movement; shaping each text anew costs far more than drawing it.
+// Text is drawn without antialiasing, so a text's pixels are a fixed set
+// that moves with the drawing position: each text is drawn once into a
+// stamp and then stamped in the drawing colour. Texts whose stamp would not
+// be exact (gray pixels, or pixels reaching the stamp's edge) are drawn
+// directly every time.
+
+struct Span {
+  int row, x0, x1;  // half-open, relative to the drawing position
+};
+
+struct TextEntry {
+  double advance = 0;
+  bool stampMade = false;
+  bool stampExact = false;
+  std::vector<Span> spans;
+};
+
+struct FontEntry {
+  QFont font;
+  std::unique_ptr<QFontMetricsF> metrics;
+  int height = 0;
+  int ascent = 0;
+  QHash<QString, TextEntry> texts;
+};
+
+// Bound on the texts kept per font; beyond it the font's texts start over.
+constexpr int kMaxTextsPerFont = 4096;
+
+int PixelSize(double textSize) {
+  return std::max(1, textSize > 0 ? static_cast<int>(std::lround(textSize)) : 12);
+}
+
+// The cached font of a drawing surface's current settings. The last one
+// used is checked first: surfaces draw many texts in one font.
+FontEntry& FontFor(const Graphics& g) {
+  // Kept to the end of the run and never destroyed: fonts must not be
+  // released after the application object is gone.
+  static auto* fonts = new QHash<QString, FontEntry*>;
+  static FontEntry* last = nullptr;
+  static QString lastFamily;
+  static int lastSize = 0;
+  static bool lastBold = false;
+
+  const QString family = g.TextFont.isEmpty() ? DefaultFontFamily() : g.TextFont;
+  const int size = PixelSize(g.TextSize);
+  if (last && size == lastSize && g.Bold == lastBold && family == lastFamily) return *last;
+
+  const QString key = family + QLatin1Char('\n') + QString::number(size) +
+                      (g.Bold ? QLatin1String("b") : QLatin1String(""));
+  auto it = fonts->find(key);
+  FontEntry* e = it != fonts->end() ? *it : nullptr;
+  if (!e) {
+    e = new FontEntry;
+    e->font = g.font();
+    e->metrics = std::make_unique<QFontMetricsF>(e->font);
+    const QFontMetrics m(e->font);
+    e->height = m.height();
+    e->ascent = m.ascent();
+    fonts->insert(key, e);
+  }
+  last = e;
+  lastFamily = family;
+  lastSize = size;
+  lastBold = g.Bold;
+  return *e;
+}
+
+TextEntry& TextFor(FontEntry& f, const QString& text) {
+  auto it = f.texts.find(text);
+  if (it != f.texts.end()) return *it;
+  if (f.texts.size() >= kMaxTextsPerFont) f.texts.clear();
+  TextEntry e;
+  e.advance = f.metrics->horizontalAdvance(text);
+  return *f.texts.insert(text, e);
+}
+
+void MakeStamp(const FontEntry& f, const QString& text, TextEntry& e) {
+  e.stampMade = true;
+  e.stampExact = false;
+  e.spans.clear();
+  const int pad = std::max(8, f.font.pixelSize());
+  const double wide = std::ceil(e.advance) + 2.0 * pad;
+  const int h = f.height + 2 * pad;
+  if (wide > 8192 || h > 2048) return;
+  const int w = static_cast<int>(wide);
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(0xff000000u);
+  {
+    QPainter p(&img);
+    p.setFont(f.font);
+    p.setPen(QColor(255, 255, 255));
+    p.drawText(QPoint(pad, pad + f.ascent), text);
+  }
+  const int ox = pad, oy = pad + f.ascent;
+  for (int y = 0; y < h; ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    int x = 0;
+    while (x < w) {
+      const QRgb c = line[x] & 0xffffffu;
+      if (c == 0) {
+        ++x;
+        continue;
+      }
+      if (c != 0xffffffu) return;  // a partly covered pixel
+      if (y == 0 || y == h - 1 || x == 0) return;
+      const int start = x;
+      while (x < w && (line[x] & 0xffffffu) == 0xffffffu) ++x;
+      if (x == w) return;
+      if (x < w && (line[x] & 0xffffffu) != 0) return;
+      e.spans.push_back({y - oy, start - ox, x - ox});
+    }
+  }
+  e.stampExact = true;
+}
+
 }  // namespace
 
 QString DefaultFontFamily() {
@@ -82,8 +202,7 @@ int Graphics::Height() const { return target_->height(); }
 
 QFont Graphics::font() const {
   QFont f(TextFont.isEmpty() ? DefaultFontFamily() : TextFont);
-  const int px = TextSize > 0 ? static_cast<int>(std::lround(TextSize)) : 12;
-  f.setPixelSize(std::max(1, px));
+  f.setPixelSize(PixelSize(TextSize));
   f.setBold(Bold);
   // Text drawn into pictures keeps the exact drawing colour, as labels of
   // measured values are told apart by colour.
@@ -106,6 +225,14 @@ void Graphics::DrawRect(int x, int y, int w, int h) {
 void Graphics::DrawLine(int x1, int y1, int x2, int y2) {
   const QRgb c = ForeColor.rgb();
   const int pw = std::max(1, PenWidth), ph = std::max(1, PenHeight);
+  // Straight lines (the grid, the crosshairs) cover one rectangle: the pen
+  // swept from one end to the other.
+  if (x1 == x2 || y1 == y2) {
+    const long long left = std::min(x1, x2), top = std::min(y1, y2);
+    fill(target_, left, top, std::llabs(static_cast<long long>(x2) - x1) + pw,
+         std::llabs(static_cast<long long>(y2) - y1) + ph, c);
+    return;
+  }
   long long dx = std::llabs(static_cast<long long>(x2) - x1);
   long long dy = -std::llabs(static_cast<long long>(y2) - y1);
   const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
@@ -148,18 +275,44 @@ void Graphics::DrawOval(int x, int y, int w, int h) {
 }
 
 void Graphics::DrawString(const QString& text, int x, int y) {
+  if (text.isEmpty() || target_->isNull()) return;
+  const QImage::Format format = target_->format();
+  const bool stampable = ForeColor.alpha() == 255 &&
+                         (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                          format == QImage::Format_ARGB32_Premultiplied);
+  FontEntry& fe = FontFor(*this);
+  if (stampable) {
+    TextEntry& e = TextFor(fe, text);
+    if (!e.stampMade) MakeStamp(fe, text, e);
+    if (e.stampExact) {
+      const QRgb c = ForeColor.rgb();
+      const long long w = target_->width(), h = target_->height();
+      uchar* bits = target_->bits();
+      const qsizetype stride = target_->bytesPerLine();
+      for (const Span& s : e.spans) {
+        const long long yy = static_cast<long long>(y) + s.row;
+        if (yy < 0 || yy >= h) continue;
+        const long long x0 = std::max<long long>(0, static_cast<long long>(x) + s.x0);
+        const long long x1 = std::min<long long>(w, static_cast<long long>(x) + s.x1);
+        if (x0 >= x1) continue;
+        QRgb* line = reinterpret_cast<QRgb*>(bits + yy * stride);
+        std::fill(line + x0, line + x1, c);
+      }
+      return;
+    }
+  }
   QPainter p(target_);
-  p.setFont(font());
+  p.setFont(fe.font);
   p.setPen(ForeColor);
   p.drawText(QPoint(x, y), text);
 }
 
 double Graphics::StringWidth(const QString& text) const {
-  return QFontMetricsF(font()).horizontalAdvance(text);
+  return TextFor(FontFor(*this), text).advance;
 }
 
-int Graphics::TextHeight() const { return QFontMetrics(font()).height(); }
-int Graphics::TextAscent() const { return QFontMetrics(font()).ascent(); }
+int Graphics::TextHeight() const { return FontFor(*this).height; }
+int Graphics::TextAscent() const { return FontFor(*this).ascent; }
 
 void Graphics::DrawPicture(const Picture& pic, int x, int y) {
   DrawPicture(pic, x, y, pic.Width(), pic.Height(), 0, 0, pic.Width(), pic.Height());
@@ -214,19 +367,37 @@ void Graphics::DrawPicture(const Picture& pic, int dx, int dy, int dw, int dh, i
   }
 
   // Otherwise each destination pixel shows the source pixel it falls on;
-  // where that lies outside the picture nothing is drawn.
+  // where that lies outside the picture nothing is drawn. The source column
+  // of each destination column is worked out once, not once per row.
+  std::vector<int> sourceColumn(static_cast<size_t>(c.x1 - c.x0));
+  bool allColumnsInside = true;
+  for (int x = c.x0; x < c.x1; ++x) {
+    const long long sxx = static_cast<long long>(sx) +
+                          (static_cast<long long>(x - dx) * sw) / dw;
+    const bool inside = sxx >= 0 && sxx < src.width();
+    sourceColumn[static_cast<size_t>(x - c.x0)] = inside ? static_cast<int>(sxx) : -1;
+    allColumnsInside = allColumnsInside && inside;
+  }
+  long long lastRow = -1;
   for (int y = c.y0; y < c.y1; ++y) {
     const long long syy = static_cast<long long>(sy) +
                           (static_cast<long long>(y - dy) * sh) / dh;
     if (syy < 0 || syy >= src.height()) continue;
     QRgb* out = reinterpret_cast<QRgb*>(target_->scanLine(y));
+    // Enlarging without a mask: a row from the same source row as the row
+    // above is a copy of it.
+    if (!mask && allColumnsInside && syy == lastRow && &src != target_) {
+      const QRgb* above = reinterpret_cast<const QRgb*>(target_->constScanLine(y - 1));
+      std::memcpy(out + c.x0, above + c.x0, sizeof(QRgb) * static_cast<size_t>(c.x1 - c.x0));
+      continue;
+    }
+    lastRow = syy;
     const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(static_cast<int>(syy)));
     const QRgb* m = mask ? reinterpret_cast<const QRgb*>(mask->constScanLine(static_cast<int>(syy)))
                          : nullptr;
     for (int x = c.x0; x < c.x1; ++x) {
-      const long long sxx = static_cast<long long>(sx) +
-                            (static_cast<long long>(x - dx) * sw) / dw;
-      if (sxx < 0 || sxx >= src.width()) continue;
+      const int sxx = sourceColumn[static_cast<size_t>(x - c.x0)];
+      if (sxx < 0) continue;
       out[x] = m ? blend(in[sxx], out[x], maskAlpha(m[sxx])) : (in[sxx] | 0xff000000u);
     }
   }

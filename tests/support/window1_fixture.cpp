@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QTest>
 
+#include "core/filetypes.h"
 #include "core/module1.h"
 #include "mainwindow/window1.h"
 #include "platform/desktop.h"
@@ -15,6 +16,7 @@ void prepareProgram() {
   if (done) return;
   done = true;
   Module1::Create();
+  FileTypes1::Create();
   platform::Dialogs::setScripted(true);
   platform::Keyboard::install();
 }

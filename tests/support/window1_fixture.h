@@ -10,7 +10,7 @@ class Window1;
 
 namespace testsupport {
 
-// Creates the curve arrays, scripts the dialogs and tracks the keyboard.
+// Creates the curve arrays and the file types, scripts the dialogs and tracks the keyboard.
 // Safe to call more than once; the window helpers call it themselves.
 void prepareProgram();
 

@@ -1,0 +1,108 @@
+#pragma once
+// The enlarged curve editor: the curve plot of the curve page at twice the
+// size, where the 16 points of the corrected curve are dragged like on the
+// main plot, with a one-step undo (Ctrl+Z). It edits Module1::od2 in place.
+// At most one is open; a closed editor is deleted and the next access makes
+// a new one. While it is open the main window's win2prop is set, so that a
+// drag on the main plot redraws the editor too.
+
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+
+#include "platform/base/picture.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class spline;
+
+class Window2 : public QWidget {
+  Q_OBJECT
+ public:
+  // The open editor, or a new one (built and opened, not yet shown).
+  static Window2* instance();
+  // Whether an editor is open, without making one.
+  static bool exists();
+
+  ~Window2() override;
+
+  // Shows the editor and brings it to the front.
+  void Show();
+  // Global position of the content area's top-left corner.
+  int Left() const;
+  int Top() const;
+  // Moves the window so that its content area starts at global x.
+  void setLeft(int x);
+
+  // --- form building -----------------------------------------------------
+  void Layout();
+  void CreateControls();
+  void CreateControls0();
+
+  // --- control accessors -------------------------------------------------
+  spline* Lplot() const { return Lplot_; }
+  QPushButton* PushButton1() const { return PushButton1_; }
+  QCheckBox* curvedisp1() const { return curvedisp1_; }
+  QCheckBox* curvedisp2() const { return curvedisp2_; }
+  QLabel* StaticText1() const { return StaticText1_; }
+
+  // --- control event handlers ---------------------------------------------
+  void Lplot_MouseMove(int x, int y);
+  void Lplot_MouseUp(int x, int y);
+  void Lplot_MouseExit();
+  void Lplot_MouseEnter();
+  void Lplot_MouseDrag(int x, int y);
+  bool Lplot_MouseDown(int x, int y);
+  void Lplot_Paint(platform::Graphics& g);
+  void PushButton1_Action();
+  void curvedisp1_Action();
+  void curvedisp2_Action();
+
+  // --- window events -----------------------------------------------------
+  // key: the typed text (not looked at). Never consumes the key.
+  bool Event_KeyDown(const QString& key);
+  void Event_Close();
+  void Event_Open();
+
+  // --- methods -------------------------------------------------------------
+  // Draws a new curve image p1 and shows it on g (the enlarged plot's
+  // surface) at (10, 10), scaled to 512 x 512. c: colour of the original
+  // curve. Rebuilds both spline tables, as the main plot's drawing does.
+  void DrawCurve(platform::Graphics& g, const QColor& c);
+  // The main plot's grid, onto g (the image's surface).
+  void DrawGrid(platform::Graphics& g);
+
+  // --- properties ----------------------------------------------------------
+  int32_t mDragging = 0;    // held point 0..15, -1 none
+  int32_t tpy = 0;          // the held point's level at the press; what undo puts back
+  platform::PicturePtr p1;  // the curve image, 256 x 256
+  // The point whose last drag can be undone, -1 for none. Starts at -1: a
+  // new editor has nothing to undo, and a drag of point 0 stays undoable.
+  // Used only by the window's own handlers; public so tests can look.
+  int32_t iochanged = -1;
+
+  static constexpr int kWidth = 573;
+  static constexpr int kHeight = 598;
+
+ protected:
+  bool event(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  Window2();
+  void connectHandlers();
+
+  // Whether Ctrl was down for the key press being handled. The live key
+  // state can already be up again when a quickly typed Ctrl+Z is handled.
+  bool commandAtKey_ = false;
+
+  spline* Lplot_ = nullptr;
+  QPushButton* PushButton1_ = nullptr;
+  QCheckBox* curvedisp1_ = nullptr;
+  QCheckBox* curvedisp2_ = nullptr;
+  QLabel* StaticText1_ = nullptr;
+
+  static QPointer<Window2> instance_;
+};

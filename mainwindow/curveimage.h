@@ -1,0 +1,34 @@
+#pragma once
+// The curve image that both curve plots show: 256 x 256 pixels, the grid and
+// frame, the corrected and the original curve sampled one dot per input
+// level, and a small circle at every curve point. The main plot shows it
+// unscaled, the enlarged editor at twice the size; the two differ only in
+// where a point's circle starts.
+
+#include <QColor>
+
+#include "platform/base/picture.h"
+
+namespace curveimage {
+
+// Where the 5 x 5 square of a point's circle starts, for a point at image
+// column or row v.
+enum class CircleCorner {
+  // v - 2.5 + 1 truncated toward zero: v - 2, but 0 for v = 1 and -1 for 0
+  // (the main plot).
+  Truncated,
+  // v - 2 for every v (the enlarged editor).
+  Shifted,
+};
+
+// Grid and frame, onto the image's own surface.
+void DrawGrid(platform::Graphics& g);
+
+// Rebuilds both spline tables from the curve arrays (the original curve's
+// table sized like its inputs), then draws the chosen curves with their
+// circles onto g, which already holds the grid: the corrected curve first,
+// the original curve, in colour original, on top.
+void DrawCurves(platform::Graphics& g, bool corrected, bool original, const QColor& originalColor,
+                CircleCorner corner);
+
+}  // namespace curveimage

@@ -1,0 +1,374 @@
+// Loading the original curve from a curve file and saving the corrected
+// curve into one, through the main window's buttons and dialogs.
+#include <QCheckBox>
+#include <QDir>
+#include <QPushButton>
+#include <QtTest>
+
+#include "core/inversion.h"
+#include "core/module1.h"
+#include "core/splinemath.h"
+#include "mainwindow/spline.h"
+#include "mainwindow/window1.h"
+#include "platform/desktop.h"
+#include "platform/dialogs.h"
+#include "tests/support/curvefiles.h"
+#include "tests/support/window1_fixture.h"
+
+using Ints = std::vector<int32_t>;
+using platform::Dialogs;
+using testsupport::Fields;
+
+namespace {
+
+const Ints kLevels(std::begin(Module1::kStepLevels), std::end(Module1::kStepLevels));
+const QString kOpenFailed = QStringLiteral("ファイルを開くことができませんでした");
+const QString kSaveFailed = QStringLiteral("ファイルの保存に失敗しました");
+
+// Everything a refused file must leave as it was.
+struct CurveState {
+  Ints id, od, od2;
+  std::vector<double> z, z2;
+  bool loaded;
+  QImage plot;
+
+  static CurveState of(Window1* w) {
+    return {Module1::id,
+            Module1::od,
+            Module1::od2,
+            Module1::z,
+            Module1::z2,
+            w->loaded,
+            w->plot()->surface().copy()};
+  }
+  bool operator==(const CurveState& o) const {
+    return id == o.id && od == o.od && od2 == o.od2 && z == o.z && z2 == o.z2 &&
+           loaded == o.loaded && plot == o.plot;
+  }
+};
+
+// The corrected curve that a file of the points (x, y) gives before any
+// measurement: that curve at the step levels.
+Ints SampledAtSteps(const Ints& x, const Ints& y) {
+  std::vector<double> z;
+  core::maketable(x, y, z);
+  Ints out;
+  for (int32_t level : kLevels) out.push_back(core::interpolate(level, x, y, z));
+  return out;
+}
+
+QColor PlotPixel(Window1* w, int input, int output) {
+  return w->plot()->surface().pixelColor(5 + input, 5 + 255 - output);
+}
+
+}  // namespace
+
+class TestCurveFilesWindow : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir_;
+  Window1* w_ = nullptr;
+
+  QString path(const QString& name) const { return dir_.filePath(name); }
+  QString writeCurve(const QString& name, const QByteArray& bytes) {
+    const QString p = path(name);
+    if (!testsupport::WriteBytes(p, bytes)) qFatal("cannot write %s", qPrintable(p));
+    return p;
+  }
+  void load(const QString& file) {
+    Dialogs::answerNext(file);
+    w_->PushButton1()->click();
+  }
+
+ private slots:
+  void initTestCase() {
+    w_ = testsupport::mainWindow();
+    QVERIFY(dir_.isValid());
+    // An ordinary user must reach the folder too (see failedSaveKeepsTheFile).
+    QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                           QFileDevice::WriteOther | QFileDevice::ExeOther);
+  }
+
+  void init() {
+    w_->init();
+    w_->CheckBox1()->setChecked(false);
+    w_->fname = "chart.tif";
+    Dialogs::clearRecord();
+    platform::Clock::setNowOverride(QDateTime());
+  }
+
+  void savingAtStart_data() {
+    QTest::addColumn<bool>("qtr");
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray plain = Fields({1, 1, 16});
+    QByteArray inverted = Fields({1, 1, 16});
+    for (int k = 0; k < 16; ++k) {
+      plain += Fields({kLevels[k], kLevels[k]});
+      inverted += Fields({255 - kLevels[15 - k], 255 - kLevels[15 - k]});
+    }
+    QTest::newRow("plain") << false << plain;
+    QTest::newRow("QTR mode") << true << inverted;
+  }
+  void savingAtStart() {
+    QFETCH(bool, qtr);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(bytes.size(), 70);
+    w_->CheckBox1()->setChecked(qtr);
+    const QString file = path(qtr ? "start-qtr.acv" : "start.acv");
+    Dialogs::answerNext(file);
+    w_->PushButton3()->click();
+
+    QCOMPARE(testsupport::ReadBytes(file), bytes);
+    QVERIFY(Dialogs::messages().isEmpty());
+    QCOMPARE(Dialogs::requests().size(), 1);
+    const platform::DialogRequest req = Dialogs::requests().first();
+    QCOMPARE(req.kind, platform::DialogRequest::Save);
+    QCOMPARE(req.typeNames, QStringList{"application/curve"});
+    QCOMPARE(req.suggestedName, QString("chart.tif.acv"));
+    QCOMPARE(req.defaultSuffix, QString("acv"));
+    QCOMPARE(req.initialDirectory, Dialogs::DesktopFolder());
+  }
+
+  void savedFileHoldsTheEditedCurve() {
+    // What is saved is the corrected curve as it stands, edits included.
+    const Ints od2 = {3, 9, 20, 35, 60, 88, 110, 130, 150, 170, 196, 208, 224, 240, 249, 252};
+    Module1::od2 = od2;
+    const QString file = path("edited.acv");
+    Dialogs::answerNext(file);
+    QVERIFY(w_->SaveCurvefile());
+    QCOMPARE(testsupport::ReadBytes(file), testsupport::PlainCurveFile(kLevels, od2));
+  }
+
+  void overwritingReplacesTheWholeFile() {
+    const QString file = writeCurve("longer.acv", QByteArray(300, '\x7f'));
+    Dialogs::answerNext(file);
+    QVERIFY(w_->SaveCurvefile());
+    QCOMPARE(testsupport::ReadBytes(file), testsupport::PlainCurveFile(kLevels, kLevels));
+  }
+
+  void defaultNameIsMadeOnceAndKept() {
+    w_->fname.clear();
+    platform::Clock::setNowOverride(QDateTime(QDate(2011, 3, 5), QTime(9, 7, 2)));
+    // Even a cancelled save keeps the name it made.
+    Dialogs::cancelNext();
+    w_->PushButton3()->click();
+    QCOMPARE(w_->fname, QString("untitled 201135972"));
+    QCOMPARE(Dialogs::requests().last().suggestedName, QString("untitled 201135972.acv"));
+
+    platform::Clock::setNowOverride(QDateTime(QDate(2012, 11, 25), QTime(18, 30, 45)));
+    Dialogs::answerNext(path("untitled.acv"));
+    w_->PushButton3()->click();
+    QCOMPARE(w_->fname, QString("untitled 201135972"));
+    QCOMPARE(Dialogs::requests().last().suggestedName, QString("untitled 201135972.acv"));
+    QVERIFY(QFile::exists(path("untitled.acv")));
+  }
+
+  void suggestedNameOfAJapaneseScan() {
+    w_->fname = QStringLiteral("チャート画像.tif");
+    Dialogs::cancelNext();
+    QVERIFY(!w_->SaveCurvefile());
+    QCOMPARE(Dialogs::requests().last().suggestedName, QStringLiteral("チャート画像.tif.acv"));
+  }
+
+  void cancelledSaveShowsTheMessage() {
+    const QStringList before = QDir(dir_.path()).entryList(QDir::Files);
+    Dialogs::cancelNext();
+    w_->PushButton3()->click();
+    QCOMPARE(Dialogs::messages(), QStringList{kSaveFailed});
+    QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), before);
+  }
+
+  void failedSaveKeepsTheFile_data() {
+    QTest::addColumn<QString>("folder");  // made read-only when not empty
+    QTest::addColumn<QString>("target");  // relative to the test folder
+    QTest::addColumn<bool>("existing");   // the target exists beforehand
+    QTest::newRow("missing folder") << QString() << "no such folder/curve.acv" << false;
+    QTest::newRow("existing file in a read-only folder") << "locked"
+                                                         << "locked/curve.acv" << true;
+    QTest::newRow("new file in a read-only folder") << "locked2"
+                                                    << "locked2/new.acv" << false;
+    QTest::newRow("a folder of that name") << QString() << "folder.acv" << false;
+  }
+  void failedSaveKeepsTheFile() {
+    QFETCH(QString, folder);
+    QFETCH(QString, target);
+    QFETCH(bool, existing);
+    const QByteArray before = Fields({4, 1, 3, 0, 0, 100, 128, 255, 255}) + "keep me";
+    if (target == "folder.acv") QVERIFY(QDir(dir_.path()).mkpath("folder.acv"));
+    if (!folder.isEmpty()) QVERIFY(QDir(dir_.path()).mkpath(folder));
+    if (existing) {
+      writeCurve(target, before);
+      // Writable itself: only the folder stands in the way.
+      QFile::setPermissions(path(target), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ReadOther | QFileDevice::WriteOther);
+    }
+    if (!folder.isEmpty())
+      QFile::setPermissions(path(folder), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                              QFileDevice::ReadOther | QFileDevice::ExeOther);
+
+    Dialogs::answerNext(path(target));
+    const bool ran = testsupport::RunUnprivileged([this] { w_->PushButton3()->click(); });
+    if (!folder.isEmpty())
+      QFile::setPermissions(
+          path(folder), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!ran) QSKIP("cannot take the rights of an ordinary user");
+
+    QCOMPARE(Dialogs::messages(), QStringList{kSaveFailed});
+    if (existing) {
+      QCOMPARE(testsupport::ReadBytes(path(target)), before);
+      // Nothing half-written left beside it either.
+      QCOMPARE(QDir(path(folder)).entryList(QDir::Files), QStringList{"curve.acv"});
+    } else if (target != "folder.acv") {
+      QVERIFY(!QFile::exists(path(target)));
+    }
+  }
+
+  void loadBeforeAnyMeasurement() {
+    const Ints x = {0, 128, 255};
+    const Ints y = {0, 200, 255};
+    load(writeCurve("three.acv", testsupport::PlainCurveFile(x, y)));
+
+    QVERIFY(Dialogs::messages().isEmpty());
+    const platform::DialogRequest req = Dialogs::requests().first();
+    QCOMPARE(req.kind, platform::DialogRequest::Open);
+    QCOMPARE(req.typeNames, QStringList{"application/curve"});
+    QCOMPARE(req.prompt,
+             QStringLiteral("テスト用ネガに適用したトーンカーブファイルを選択してください"));
+    QCOMPARE(req.initialDirectory, Dialogs::DesktopFolder());
+
+    QCOMPARE(Module1::id, x);
+    QCOMPARE(Module1::od, y);
+    QCOMPARE(Module1::z.size(), size_t(3));
+    QCOMPARE(Module1::z[1], -0.0022145669291338582);
+    QCOMPARE(Module1::od2, SampledAtSteps(x, y));
+    QCOMPARE(Module1::od2[7], 200);  // at 128, the middle point itself
+    QVERIFY(w_->loaded);
+    QCOMPARE(w_->PagePanel1()->Value(), 3);
+    // The plot shows the loaded curve (gray) through its middle point.
+    QCOMPARE(PlotPixel(w_, 128, 200), QColor(128, 128, 128));
+  }
+
+  void loadAfterAnAcceptedMeasurement_data() {
+    QTest::addColumn<bool>("qtr");
+    QTest::newRow("plain") << false;
+    QTest::newRow("QTR mode") << true;
+  }
+  void loadAfterAnAcceptedMeasurement() {
+    QFETCH(bool, qtr);
+    // As "OK" leaves it: the step percentages and the flag.
+    const std::vector<float> cd = {100,  97.3f, 94.1f, 89.9f, 80.4f, 69.5f, 60.2f, 49.8f,
+                                   40.f, 30.6f, 21.2f, 15.5f, 9.4f,  4.4f,  1.6f,  0};
+    Module1::cd = cd;
+    w_->scanflg = true;
+    Module1::od2[3] = 99;  // an edit, replaced by the load
+
+    const Ints x = {0, 128, 255};
+    const Ints y = {0, 200, 255};
+    QByteArray file = testsupport::PlainCurveFile(x, y);
+    if (qtr) {
+      // The inverted file of the same curve: read back as that curve.
+      file = Fields({1, 1, 3});
+      for (int k = 2; k >= 0; --k) file += Fields({255 - y[k], 255 - x[k]});
+    }
+    w_->CheckBox1()->setChecked(qtr);
+    load(writeCurve("measured.acv", file));
+
+    QVERIFY(Dialogs::messages().isEmpty());
+    QCOMPARE(Module1::id, x);
+    QCOMPARE(Module1::od, y);
+    std::vector<double> z;
+    core::maketable(x, y, z);
+    for (int i = 0; i < 16; ++i)
+      QCOMPARE(Module1::od2[i], core::interpolate(core::LevelOfPercent(cd[i]), x, y, z));
+    // 49.8 % is level 255 - Round(126.99) = 128: the middle point.
+    QCOMPARE(Module1::od2[7], 200);
+    QCOMPARE(Module1::od2[0], 0);
+    QCOMPARE(Module1::od2[15], 255);
+    w_->scanflg = false;
+  }
+
+  void versionFourIsReadPlainInQtrMode() {
+    w_->CheckBox1()->setChecked(true);
+    load(writeCurve("v4.acv", Fields({4, 1, 5, 0, 0, 40, 64, 120, 128, 210, 192, 255, 255})));
+    QCOMPARE(Module1::id, (Ints{0, 64, 128, 192, 255}));
+    QCOMPARE(Module1::od, (Ints{0, 40, 120, 210, 255}));
+    QCOMPARE(Module1::z.size(), size_t(5));
+  }
+
+  void savedQtrFileLoadsBackInQtrMode() {
+    const Ints od2 = {0, 2, 9, 20, 41, 66, 94, 120, 148, 175, 204, 216, 231, 243, 250, 255};
+    Module1::od2 = od2;
+    w_->CheckBox1()->setChecked(true);
+    const QString file = path("roundtrip.acv");
+    Dialogs::answerNext(file);
+    QVERIFY(w_->SaveCurvefile());
+
+    load(file);
+    QCOMPARE(Module1::id, kLevels);
+    QCOMPARE(Module1::od, od2);
+
+    // Without QTR mode the stored, inverted points come as they are.
+    w_->CheckBox1()->setChecked(false);
+    load(file);
+    for (int k = 0; k < 16; ++k) {
+      QCOMPARE(Module1::id[k], 255 - kLevels[15 - k]);
+      QCOMPARE(Module1::od[k], 255 - od2[15 - k]);
+    }
+  }
+
+  void twoPointFileLoadsAsAStraightLine() {
+    load(writeCurve("two.acv", Fields({1, 1, 2, 20, 0, 235, 255})));
+    QVERIFY(Dialogs::messages().isEmpty());
+    QCOMPARE(Module1::id, (Ints{0, 255}));
+    QCOMPARE(Module1::od, (Ints{20, 235}));
+    QCOMPARE(Module1::z, (std::vector<double>{0, 0}));
+    for (int i = 0; i < 16; ++i)
+      QCOMPARE(Module1::od2[i], static_cast<int32_t>(std::lround(20 + kLevels[i] * 215.0 / 255)));
+    QCOMPARE(PlotPixel(w_, 0, 20), QColor(128, 128, 128));
+    QCOMPARE(PlotPixel(w_, 51, 63), QColor(128, 128, 128));  // 20 + 51 * 215 / 255 = 63
+  }
+
+  void refusedFileChangesNothing_data() {
+    QTest::addColumn<QByteArray>("bytes");  // null: the dialog is cancelled
+    QTest::addColumn<bool>("exists");
+    const QByteArray pairs = Fields({0, 0, 128, 128, 255, 255});
+    QTest::newRow("cancelled") << QByteArray() << true;
+    QTest::newRow("version 2") << Fields({2, 1, 3}) + pairs << true;
+    QTest::newRow("no points") << Fields({1, 1, 0}) << true;
+    QTest::newRow("one point") << Fields({1, 1, 1, 0, 0}) << true;
+    QTest::newRow("negative count") << Fields({4, 1, -3}) + pairs << true;
+    QTest::newRow("equal inputs") << Fields({1, 1, 3, 0, 0, 100, 128, 200, 128}) << true;
+    QTest::newRow("falling inputs") << Fields({1, 1, 3, 0, 255, 100, 128, 200, 0}) << true;
+    QTest::newRow("shorter than its points") << Fields({1, 1, 16}) + pairs << true;
+    QTest::newRow("empty") << QByteArray("") << true;
+    QTest::newRow("gone") << QByteArray("") << false;
+  }
+  void refusedFileChangesNothing() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, exists);
+    // Start from a loaded curve, so that every part of the state is distinct.
+    load(writeCurve("start.acv", Fields({4, 1, 5, 0, 0, 40, 64, 120, 128, 210, 192, 255, 255})));
+    Module1::od2[5] = 70;  // and an edit on the corrected curve
+    w_->DrawCurve(w_->plot()->graphics(), QColor(128, 128, 128));
+    Dialogs::clearRecord();
+    const CurveState before = CurveState::of(w_);
+    QVERIFY(before.loaded);
+
+    if (bytes.isNull()) {
+      Dialogs::cancelNext();
+      w_->PushButton1()->click();
+    } else if (!exists) {
+      load(path("gone.acv"));
+    } else {
+      load(writeCurve("refused.acv", bytes));
+    }
+    QCOMPARE(Dialogs::messages(), QStringList{kOpenFailed});
+    QVERIFY(CurveState::of(w_) == before);
+  }
+
+  void cleanupTestCase() { platform::Clock::setNowOverride(QDateTime()); }
+};
+
+QTEST_MAIN(TestCurveFilesWindow)
+#include "tst_curvefiles_window.moc"

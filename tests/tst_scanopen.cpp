@@ -1,0 +1,415 @@
+// Opening a chart scan through the main window: the open dialog and drops,
+// fitting to the screen, the title, and refusing bad input without losing
+// anything.
+#include <tiffio.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+#include <cstdio>
+
+#include "mainwindow/window1.h"
+#include "platform/desktop.h"
+#include "platform/dialogs.h"
+#include "tests/support/scanfixtures.h"
+#include "tests/support/scanwindow.h"
+#include "tests/support/window1_fixture.h"
+
+using fixtures::Kind;
+using platform::Dialogs;
+Q_DECLARE_METATYPE(fixtures::Kind)
+
+namespace {
+
+const QString kCannotOpen = QString::fromUtf8("ファイルを開くことができませんでした");
+const QString kWillShrink = QString::fromUtf8("画像が大きすぎるので縮小します");
+
+// Everything a refused scan must leave as it was.
+struct Snapshot {
+  platform::Picture* gspic;
+  platform::Picture* offpic;
+  std::vector<int32_t> basex, basey, dsx, dsy;
+  std::vector<float> ds;
+  int page;
+  QSize window, canvas;
+  QString title, fname;
+  bool lagegraph;
+
+  static Snapshot of(const Window1* w) {
+    return {w->gspic.get(),
+            w->offpic.get(),
+            w->basex,
+            w->basey,
+            w->dsx,
+            w->dsy,
+            w->ds,
+            w->PagePanel1()->Value(),
+            QSize(w->Width(), w->Height()),
+            w->Canvas1()->size(),
+            w->Title(),
+            w->fname,
+            w->Lagegraph()->isEnabled()};
+  }
+  bool operator==(const Snapshot& o) const {
+    return gspic == o.gspic && offpic == o.offpic && basex == o.basex && basey == o.basey &&
+           dsx == o.dsx && dsy == o.dsy && ds == o.ds && page == o.page && window == o.window &&
+           canvas == o.canvas && title == o.title && fname == o.fname && lagegraph == o.lagegraph;
+  }
+};
+
+// Drags the data onto the scan view and drops it there, as the desktop does.
+void DropOnCanvas(QWidget* canvas, const QMimeData& data) {
+  const QPoint at(10, 10);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(canvas, &enter);
+  if (!enter.isAccepted()) return;
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(canvas, &drop);
+}
+
+platform::DragItem FileDrop(const QString& path) {
+  platform::DragItem d;
+  d.FolderItemAvailable = true;
+  d.FolderItem = path;
+  d.FolderItemNativePath = QFile::encodeName(path);
+  return d;
+}
+
+}  // namespace
+
+class TestScanOpen : public QObject {
+  Q_OBJECT
+  QTemporaryDir dir_;
+  Window1* w_ = nullptr;
+
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+
+  // A noisy gray TIFF of that size, written once.
+  QString Scan(int width, int height) {
+    const QString path = Path(QString("noisy_%1x%2.tif").arg(width).arg(height));
+    if (!QFile::exists(path)) {
+      if (!testsupport::WriteGrayTiff(path, testsupport::NoisyGrayImage(width, height)))
+        qFatal("cannot write %s", qPrintable(path));
+    }
+    return path;
+  }
+
+  // A window with a scan open, points set and a later page shown, as a
+  // user has it before trying another file.
+  void SessionInProgress() {
+    testsupport::OpenThroughDialog(w_, Scan(600, 400));
+    QCOMPARE(w_->gspic->Width(), 600);
+    w_->basex = {100, 105, 200};
+    w_->basey = {60, 300, 62};
+    w_->dsx[40] = 150;
+    w_->dsy[40] = 170;
+    w_->ds[40] = 41.5f;
+    w_->PagePanel1()->setValue(2);
+    w_->Lagegraph()->setEnabled(true);
+    Dialogs::clearRecord();
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    w_ = testsupport::mainWindow();
+    platform::Screen::setAvailableSizeOverride(QSize(1440, 878));
+  }
+
+  void init() {
+    w_->init();
+    Dialogs::clearRecord();
+  }
+
+  void fitsTheScanToTheScreen_data() {
+    QTest::addColumn<QSize>("scan");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("600x400 fits") << QSize(600, 400) << QSize(600, 400) << QSize(1010, 638);
+    QTest::newRow("A4 at 300 dpi") << QSize(2480, 3508) << QSize(599, 848) << QSize(1009, 850);
+    // 377 pixels high fits, but the window is never lower than its minimum.
+    QTest::newRow("wide") << QSize(3000, 1100) << QSize(1025, 375) << QSize(1435, 638);
+    QTest::newRow("639 tall") << QSize(700, 639) << QSize(700, 639) << QSize(1110, 641);
+  }
+  void fitsTheScanToTheScreen() {
+    QFETCH(QSize, scan);
+    QFETCH(QSize, shown);
+    QFETCH(QSize, window);
+    w_->PagePanel1()->setValue(3);
+    w_->Lagegraph()->setEnabled(true);
+
+    testsupport::OpenThroughDialog(w_, Scan(scan.width(), scan.height()));
+
+    QCOMPARE(Dialogs::messages(), QStringList());
+    QVERIFY(w_->gspic);
+    QCOMPARE(QSize(w_->gspic->Width(), w_->gspic->Height()), shown);
+    QCOMPARE(w_->Canvas1()->size(), shown);
+    QCOMPARE(QSize(w_->offpic->Width(), w_->offpic->Height()), shown);
+    QCOMPARE(QSize(w_->Width(), w_->Height()), window);
+    QCOMPARE(w_->PagePanel1()->Value(), 0);
+    QVERIFY(!w_->Lagegraph()->isEnabled());
+    // The magnifier looks at the middle of the scan view: (299, 424) for the
+    // shrunken A4 page.
+    const QString off = testsupport::MagnifierMismatch(w_, w_->gspic->image(), shown.width() / 2,
+                                                       shown.height() / 2);
+    QVERIFY2(off.isEmpty(), qPrintable(off));
+  }
+
+  void asksForAScanOnTheDesktop() {
+    testsupport::OpenThroughDialog(w_, Scan(600, 400));
+    QCOMPARE(Dialogs::requests().size(), 1);
+    const platform::DialogRequest r = Dialogs::requests().first();
+    QCOMPARE(r.kind, platform::DialogRequest::Open);
+    QCOMPARE(r.typeNames, QStringList({"image/tiff", "image/jpeg"}));
+    QCOMPARE(r.prompt, QString::fromUtf8("72dpiでスキャンした8ビットグレースケールTIFFまたはJPEG"
+                                         "ファイルを開いて下さい。"));
+    QCOMPARE(r.initialDirectory, Dialogs::DesktopFolder());
+  }
+
+  // A short scan keeps the height a tall one gave the window.
+  void shortScanKeepsTheWindowHeight() {
+    testsupport::OpenThroughDialog(w_, Scan(700, 639));
+    QCOMPARE(w_->Height(), 641);
+    testsupport::OpenThroughDialog(w_, Scan(700, 638));
+    QCOMPARE(w_->Height(), 641);
+    QCOMPARE(w_->Width(), 1110);
+    w_->init();
+    testsupport::OpenThroughDialog(w_, Scan(700, 638));
+    QCOMPARE(w_->Height(), 638);
+  }
+
+  void dropAnnouncesTheShrinking() {
+    w_->Canvas1_DropObject(FileDrop(Scan(2480, 3508)));
+    QCOMPARE(Dialogs::messages(), QStringList({kWillShrink}));
+    QCOMPARE(QSize(w_->gspic->Width(), w_->gspic->Height()), QSize(599, 848));
+    QCOMPARE(QSize(w_->Width(), w_->Height()), QSize(1009, 850));
+
+    Dialogs::clearRecord();
+    w_->Canvas1_DropObject(FileDrop(Scan(600, 400)));
+    QCOMPARE(Dialogs::messages(), QStringList());
+  }
+
+  void titleAndNameFromTheFile_data() {
+    QTest::addColumn<QByteArray>("fileName");  // as the file system has it
+    QTest::addColumn<bool>("dropped");
+    QTest::addColumn<QString>("shown");
+    const QString japanese = QString::fromUtf8("スキャン.tif");
+    QTest::newRow("plain, dialog") << QByteArray("scan.tif") << false << QString("scan.tif");
+    QTest::newRow("plain, drop") << QByteArray("scan.tif") << true << QString("scan.tif");
+    QTest::newRow("UTF-8, dialog") << japanese.toUtf8() << false << japanese;
+    QTest::newRow("UTF-8, drop") << japanese.toUtf8() << true << japanese;
+    // "スキャン.tif" in Shift_JIS: Qt has no path text for it, only the drop
+    // brings its bytes.
+    QTest::newRow("Shift_JIS, drop")
+        << QByteArray("\x83\x58\x83\x4c\x83\x83\x83\x93.tif") << true << japanese;
+  }
+  void titleAndNameFromTheFile() {
+    QFETCH(QByteArray, fileName);
+    QFETCH(bool, dropped);
+    QFETCH(QString, shown);
+    QTemporaryDir sub(Path("nameXXXXXX"));
+    const QByteArray nativePath = QFile::encodeName(sub.path()) + '/' + fileName;
+    // Qt cannot see a name that is not UTF-8, so it could not remove it.
+    const auto removeFile = qScopeGuard([&] { std::remove(nativePath.constData()); });
+    {
+      QFile source(Scan(600, 400));
+      QVERIFY(source.open(QIODevice::ReadOnly));
+      const QByteArray bytes = source.readAll();
+      FILE* f = std::fopen(nativePath.constData(), "wb");
+      QVERIFY(f);
+      QCOMPARE(std::fwrite(bytes.constData(), 1, bytes.size(), f), size_t(bytes.size()));
+      std::fclose(f);
+    }
+
+    if (dropped) {
+      // Through the scan view, as a file manager offers the file.
+      QMimeData md;
+      md.setData("text/uri-list", "file://" + nativePath.toPercentEncoding("/") + "\r\n");
+      DropOnCanvas(w_->Canvas1(), md);
+    } else {
+      testsupport::OpenThroughDialog(w_, QFile::decodeName(nativePath));
+    }
+
+    QCOMPARE(Dialogs::messages(), QStringList());
+    QVERIFY(w_->gspic);
+    QCOMPARE(w_->Title(), "Gradimet (" + shown + ")");
+    QCOMPARE(w_->fname, shown);
+  }
+
+  // Drops are taken for TIFF and JPEG files, by extension or by content.
+  void dropTakesScanTypesOnly_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("tiff") << "a.tiff" << true;
+    QTest::newRow("TIF upper case") << "b.TIF" << true;
+    QTest::newRow("jpg") << "c.jpg" << true;
+    QTest::newRow("tiff without extension") << "scan" << true;
+    QTest::newRow("png") << "d.png" << false;
+    QTest::newRow("text") << "e.txt" << false;
+  }
+  void dropTakesScanTypesOnly() {
+    QFETCH(QString, name);
+    QFETCH(bool, taken);
+    const QString path = Path(name);
+    QFile::remove(path);
+    if (name.endsWith(".jpg")) {
+      QVERIFY(fixtures::WriteJpeg(path, Kind::Gray8, 64, 32, false));
+    } else if (name.endsWith(".png")) {
+      QVERIFY(fixtures::BandImage(Kind::Gray8, 64, 32).save(path, "PNG"));
+    } else if (name.endsWith(".txt")) {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("not a picture");
+    } else {
+      QVERIFY(fixtures::WriteTiff(path, Kind::Gray8, COMPRESSION_LZW, 64, 32));
+    }
+    QMimeData md;
+    md.setUrls({QUrl::fromLocalFile(path)});
+    DropOnCanvas(w_->Canvas1(), md);
+    QCOMPARE(w_->gspic != nullptr, taken);
+    if (taken) QCOMPARE(w_->fname, name);
+    QCOMPARE(Dialogs::messages(), QStringList());
+  }
+
+  void readsEveryKindOfScan_data() {
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("tolerance");
+    QTest::newRow("gray TIFF") << Kind::Gray8 << "gray.tif" << 0;
+    QTest::newRow("RGB JPEG") << Kind::Rgb << "rgb.jpg" << 6;
+    QTest::newRow("CMYK TIFF") << Kind::Cmyk << "cmyk.tif" << 0;
+    QTest::newRow("16-bit CMYK TIFF") << Kind::Cmyk16 << "cmyk16.tif" << 1;
+  }
+  void readsEveryKindOfScan() {
+    QFETCH(Kind, kind);
+    QFETCH(QString, name);
+    QFETCH(int, tolerance);
+    const QString path = Path(name);
+    if (name.endsWith(".jpg")) {
+      QVERIFY(fixtures::WriteJpeg(path, kind, 400, 300, false));
+    } else {
+      QVERIFY(fixtures::WriteTiff(path, kind, COMPRESSION_LZW, 400, 300));
+    }
+    testsupport::OpenThroughDialog(w_, path);
+    QCOMPARE(Dialogs::messages(), QStringList());
+    QVERIFY(w_->gspic);
+    QCOMPARE(w_->Canvas1()->size(), QSize(400, 300));
+    for (int band = 0; band < 4; ++band) {
+      const QRgb got = w_->gspic->image().pixel((2 * band + 1) * 50, 150);
+      const QRgb want = fixtures::BandColour(kind, band);
+      QVERIFY2(std::abs(qRed(got) - qRed(want)) <= tolerance &&
+                   std::abs(qGreen(got) - qGreen(want)) <= tolerance &&
+                   std::abs(qBlue(got) - qBlue(want)) <= tolerance,
+               qPrintable(QString("band %1: %2").arg(band).arg(got, 8, 16)));
+    }
+    QCOMPARE(w_->fname, name);
+  }
+
+  void badInputKeepsEverything_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("dropped");
+    for (const char* what :
+         {"cancelled", "empty", "not an image", "png named tif", "over the size bound", "cut short",
+          "thinner than a pixel", "missing file", "folder"}) {
+      QTest::newRow(qPrintable(QString("%1, dialog").arg(what))) << QString(what) << false;
+      if (QString(what) != "cancelled")
+        QTest::newRow(qPrintable(QString("%1, drop").arg(what))) << QString(what) << true;
+    }
+    QTest::newRow("drop of nothing") << "nothing" << true;
+    QTest::newRow("drop of an empty picture") << "empty picture" << true;
+  }
+  void badInputKeepsEverything() {
+    QFETCH(QString, what);
+    QFETCH(bool, dropped);
+    SessionInProgress();
+    const Snapshot before = Snapshot::of(w_);
+
+    QString path = Path("bad_" + QString(what).replace(' ', '_') + ".tif");
+    if (what != "folder") QFile::remove(path);
+    if (what == "empty" || what == "not an image") {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      if (what == "not an image") f.write("II*\0 this is no TIFF at all", 28);
+    } else if (what == "png named tif") {
+      QVERIFY(fixtures::BandImage(Kind::Gray8, 64, 32).save(path, "PNG"));
+    } else if (what == "over the size bound") {
+      QVERIFY(fixtures::WriteHugeTiffHeader(path, 100000, 100000));
+    } else if (what == "cut short") {
+      QVERIFY(fixtures::WriteHugeTiffHeader(path, 640, 480));
+    } else if (what == "folder") {
+      QVERIFY(QDir().mkpath(path));
+    } else if (what == "thinner than a pixel") {
+      // Shrunk to fit 1025 pixels across it would be 0.05 pixels tall.
+      QVERIFY(testsupport::WriteGrayTiff(path, testsupport::NoisyGrayImage(20000, 1)));
+    }
+
+    if (!dropped) {
+      if (what == "cancelled") {
+        Dialogs::cancelNext();
+        w_->OpenTifFile();
+      } else {
+        testsupport::OpenThroughDialog(w_, path);
+      }
+    } else if (what == "nothing") {
+      w_->Canvas1_DropObject(platform::DragItem());
+    } else if (what == "empty picture") {
+      platform::DragItem d;
+      d.PictureAvailable = true;
+      w_->Canvas1_DropObject(d);
+    } else {
+      w_->Canvas1_DropObject(FileDrop(path));
+    }
+
+    QCOMPARE(Dialogs::messages(), QStringList({kCannotOpen}));
+    QVERIFY(Snapshot::of(w_) == before);
+  }
+
+  void droppedPictureWithoutFileKeepsTheName() {
+    SessionInProgress();
+    const QString title = w_->Title();
+    platform::DragItem d;
+    d.PictureAvailable = true;
+    d.Picture = fixtures::BandImage(Kind::Rgb, 320, 200);
+    w_->Canvas1_DropObject(d);
+    QCOMPARE(Dialogs::messages(), QStringList());
+    QCOMPARE(w_->Canvas1()->size(), QSize(320, 200));
+    QCOMPARE(w_->gspic->image().pixel(10, 10), fixtures::BandColour(Kind::Rgb, 0));
+    QCOMPARE(w_->Title(), title);
+    QCOMPARE(w_->fname, QString("noisy_600x400.tif"));
+    QCOMPARE(w_->PagePanel1()->Value(), 0);
+  }
+
+  // The picture is taken when the drop offers one; the file still names it.
+  void droppedPictureWithItsFile() {
+    platform::DragItem d = FileDrop(Scan(600, 400));
+    d.PictureAvailable = true;
+    d.Picture = fixtures::BandImage(Kind::Rgb, 320, 200);
+    w_->Canvas1_DropObject(d);
+    QCOMPARE(w_->Canvas1()->size(), QSize(320, 200));
+    QCOMPARE(w_->fname, QString("noisy_600x400.tif"));
+  }
+
+  // A new scan starts without the previous scan's points and values.
+  void newScanStartsWithoutPoints() {
+    SessionInProgress();
+    w_->PopupMenu1()->setCurrentIndex(2);
+    testsupport::OpenThroughDialog(w_, Scan(700, 638));
+    QCOMPARE(w_->basex, std::vector<int32_t>(3));
+    QCOMPARE(w_->basey, std::vector<int32_t>(3));
+    QCOMPARE(w_->dsx, std::vector<int32_t>(101));
+    QCOMPARE(w_->dsy, std::vector<int32_t>(101));
+    QCOMPARE(w_->ds, std::vector<float>(101));
+    // "完了" now asks for the first point instead of laying out a ghost chart.
+    Dialogs::clearRecord();
+    w_->PushButton5_Action();
+    QCOMPARE(Dialogs::messages(), QStringList({QString::fromUtf8("1点が選択されていません")}));
+  }
+
+  void cleanupTestCase() { platform::Screen::setAvailableSizeOverride(QSize()); }
+};
+
+QTEST_MAIN(TestScanOpen)
+#include "tst_scanopen.moc"
