@@ -78,9 +78,9 @@ class E2EMainRoad : public QObject {
 void E2EMainRoad::chartToCurveFile() {
   QFETCH(int, scenario);
   const Scenario scenarios[] = {
-      {"chart.tif", 600, 640, {100, 105, 300}, {80, 500, 82}, 40, 7},
-      {"bigchart.tif", 2000, 3000, {150, 155, 450}, {120, 750, 122}, 63, 9},
-      {QString::fromUtf8("チャート画像.tif"), 600, 640, {100, 105, 300}, {80, 500, 82}, 12, 5},
+      {"chart.tif", 600, 640, {150, 155, 350}, {80, 500, 82}, 40, 7},
+      {"bigchart.tif", 2000, 3000, {150, 155, 350}, {120, 700, 122}, 63, 9},
+      {QString::fromUtf8("チャート画像.tif"), 600, 640, {150, 155, 350}, {80, 500, 82}, 12, 5},
   };
   const Scenario& sc = scenarios[scenario];
   const QString tag = QStringLiteral("s%1-").arg(scenario);
@@ -224,7 +224,11 @@ void E2EMainRoad::chartToCurveFile() {
   QVERIFY2(waitFor([&] { return QFile::exists(curvePath); }, 8000), "nothing was saved");
   QTest::qWait(300);
   key(QStringLiteral("ctrl+q"));
-  QVERIFY2(program.waitForFinished(10000), "the program did not quit");
+  // The key helper lets events run, so the program may already have ended.
+  const bool quit =
+      program.state() == QProcess::NotRunning || program.waitForFinished(10000);
+  if (!quit) keepScreenshot(tag + "10-did-not-quit");
+  QVERIFY2(quit, "the program did not quit");
   QCOMPARE(program.exitStatus(), QProcess::NormalExit);
   QCOMPARE(program.exitCode(), 0);
 

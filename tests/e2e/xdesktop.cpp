@@ -87,7 +87,7 @@ void key(const QString& combo) {
 }
 
 void typeText(const QString& text) {
-  xdotool({"type", "--delay", "20", text});
+  xdotool({"type", "--delay", "60", text});
   QTest::qWait(200);
 }
 
