@@ -16,14 +16,7 @@ namespace {
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& geometry, const QFont& font,
                   bool multiLine) {
-  auto* label = new QLabel(text, parent);
-  label->setGeometry(geometry);
-  label->setFont(font);
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, Qt::black);
-  label->setPalette(pal);
-  label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  label->setWordWrap(multiLine);
+  QLabel* label = auxwindows::MakeLabel(parent, text, geometry, font, multiLine, Qt::AlignHCenter);
   // A click on a label is a click on the box.
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;

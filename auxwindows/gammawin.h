@@ -9,12 +9,14 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "mainwindow/menuitems.h"
+
 class EditFld;
 class QAction;
 class QLabel;
 class QPushButton;
 
-class GammaWin : public QMainWindow {
+class GammaWin : public QMainWindow, public MenuItemAccessors {
   Q_OBJECT
  public:
   // The open calculator, or a new one (built, not yet shown) when none is
@@ -45,36 +47,11 @@ class GammaWin : public QMainWindow {
   void StaticText1_Open();
   void Event_Open();
 
-  // --- menu-item accessors (the shared items of Menu) --------------------
-  QAction* Winmenu() const;
-  QAction* aboutmenu() const;
-  QAction* Lagegraph() const;
-  QAction* UntitledMenu0() const;
-  QAction* Gammamenuitem() const;
-  QAction* edit() const;
-  QAction* initmenu() const;
-  QAction* UntitledMenu2() const;
-  QAction* EditClear() const;
-  QAction* EditPaste() const;
-  QAction* EditCopy() const;
-  QAction* EditCut() const;
-  QAction* UntitledMenu3() const;
-  QAction* EditUndo() const;
-  QAction* file() const;
-  QAction* FileQuit() const;
-  QAction* UntitledMenu5() const;
-  QAction* savecurvemenu() const;
-  QAction* UntitledMenu6() const;
-  QAction* opentifmenuitem() const;
-  QAction* UntitledMenu7() const;
-  QAction* opencurvemenu() const;
-
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
   GammaWin();
-  QAction* menuItem(const char* name) const;
 
   QWidget* content_ = nullptr;
   EditFld* EditField2_ = nullptr;

@@ -1,6 +1,7 @@
 #include "auxwindows/labelfont.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 
 namespace auxwindows {
 
@@ -14,6 +15,19 @@ QFont LabelFont(const QString& family, int pixelSize, bool bold) {
   font.setPixelSize(pixelSize);
   font.setBold(bold);
   return font;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& geometry, const QFont& font,
+                  bool multiLine, Qt::Alignment horizontal) {
+  auto* label = new QLabel(text, parent);
+  label->setGeometry(geometry);
+  label->setFont(font);
+  QPalette pal = label->palette();
+  pal.setColor(QPalette::WindowText, Qt::black);
+  label->setPalette(pal);
+  label->setAlignment(horizontal | Qt::AlignTop);
+  label->setWordWrap(multiLine);
+  return label;
 }
 
 }  // namespace auxwindows

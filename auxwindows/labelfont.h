@@ -1,8 +1,12 @@
 #pragma once
-// Fonts of the small windows' labels.
+// Labels of the small windows: their fonts and how they are made.
 
 #include <QFont>
+#include <QRect>
 #include <QString>
+
+class QLabel;
+class QWidget;
 
 namespace auxwindows {
 
@@ -10,5 +14,9 @@ namespace auxwindows {
 // family that is not installed falls back to a sans-serif; an empty family
 // means the system font.
 QFont LabelFont(const QString& family, int pixelSize, bool bold = false);
+
+// A black label at a fixed place, aligned to the top; multi-line labels wrap.
+QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& geometry, const QFont& font,
+                  bool multiLine, Qt::Alignment horizontal);
 
 }  // namespace auxwindows

@@ -27,13 +27,9 @@ bool IsPoint(int32_t k) {
 }  // namespace
 
 void Window2::DrawCurve(platform::Graphics& g, const QColor& c) {
-  p1 = std::make_shared<platform::Picture>(256, 256, platform::Screen::Depth());
-  platform::Graphics& pg = p1->graphics();
-  pg.PenWidth = 1;
-  pg.PenHeight = 1;
-  DrawGrid(pg);
-  curveimage::DrawCurves(pg, curvedisp2()->isChecked(), curvedisp1()->isChecked(), c,
-                         curveimage::CircleCorner::Shifted);
+  p1 = curveimage::NewImage([this](platform::Graphics& pg) { DrawGrid(pg); },
+                            curvedisp2()->isChecked(), curvedisp1()->isChecked(), c,
+                            curveimage::CircleCorner::Shifted);
   g.DrawPicture(*p1, 10, 10, 512, 512, 0, 0, p1->Width(), p1->Height());
   Lplot()->update();
 }

@@ -25,14 +25,7 @@ std::function<void()>& showMainWindowHook() {
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& geometry, const QFont& font,
                   bool multiLine) {
-  auto* label = new QLabel(text, parent);
-  label->setGeometry(geometry);
-  label->setFont(font);
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, Qt::black);
-  label->setPalette(pal);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  label->setWordWrap(multiLine);
+  QLabel* label = auxwindows::MakeLabel(parent, text, geometry, font, multiLine, Qt::AlignLeft);
   return label;
 }
 

@@ -1,5 +1,7 @@
 #include "mainwindow/curveimage.h"
 
+#include "platform/desktop.h"
+
 #include "core/curveplot.h"
 #include "core/module1.h"
 #include "mainwindow/spline.h"
@@ -57,6 +59,18 @@ void DrawCurves(platform::Graphics& g, bool corrected, bool original, const QCol
     DrawDots(g, core::SampleCurve(Module1::id, Module1::od, Module1::z, Module1::id.front()));
     DrawCircles(g, Module1::id, Module1::od, corner);
   }
+}
+
+platform::PicturePtr NewImage(const std::function<void(platform::Graphics&)>& drawGrid,
+                              bool corrected, bool original, const QColor& originalColor,
+                              CircleCorner corner) {
+  auto image = std::make_shared<platform::Picture>(256, 256, platform::Screen::Depth());
+  platform::Graphics& g = image->graphics();
+  g.PenWidth = 1;
+  g.PenHeight = 1;
+  drawGrid(g);
+  DrawCurves(g, corrected, original, originalColor, corner);
+  return image;
 }
 
 }  // namespace curveimage

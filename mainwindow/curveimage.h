@@ -6,6 +6,7 @@
 // where a point's circle starts.
 
 #include <QColor>
+#include <functional>
 
 #include "platform/base/picture.h"
 
@@ -30,5 +31,11 @@ void DrawGrid(platform::Graphics& g);
 // the original curve, in colour original, on top.
 void DrawCurves(platform::Graphics& g, bool corrected, bool original, const QColor& originalColor,
                 CircleCorner corner);
+
+// A new curve image: pen 1 x 1, the grid drawn by drawGrid onto the image's
+// surface, then the chosen curves (DrawCurves).
+platform::PicturePtr NewImage(const std::function<void(platform::Graphics&)>& drawGrid,
+                              bool corrected, bool original, const QColor& originalColor,
+                              CircleCorner corner);
 
 }  // namespace curveimage

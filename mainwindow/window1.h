@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "mainwindow/menuitems.h"
 #include "platform/base/picture.h"
 #include "platform/canvas.h"
 #include "platform/controls.h"
@@ -26,7 +27,7 @@ class QLabel;
 class QPushButton;
 class spline;
 
-class Window1 : public QMainWindow {
+class Window1 : public QMainWindow, public MenuItemAccessors {
   Q_OBJECT
  public:
   // The open main window, or a new one when none is open. A window still
@@ -140,30 +141,6 @@ class Window1 : public QMainWindow {
   void curvedisp2_Action();
   void curvedisp1_Action();
   void CheckBox2_Action();
-
-  // --- menu-item accessors (the shared items of Menu) --------------------
-  QAction* Winmenu() const;
-  QAction* aboutmenu() const;
-  QAction* Lagegraph() const;
-  QAction* UntitledMenu0() const;
-  QAction* Gammamenuitem() const;
-  QAction* edit() const;
-  QAction* initmenu() const;
-  QAction* UntitledMenu2() const;
-  QAction* EditClear() const;
-  QAction* EditPaste() const;
-  QAction* EditCopy() const;
-  QAction* EditCut() const;
-  QAction* UntitledMenu3() const;
-  QAction* EditUndo() const;
-  QAction* file() const;
-  QAction* FileQuit() const;
-  QAction* UntitledMenu5() const;
-  QAction* savecurvemenu() const;
-  QAction* UntitledMenu6() const;
-  QAction* opentifmenuitem() const;
-  QAction* UntitledMenu7() const;
-  QAction* opencurvemenu() const;
 
   // --- window events -----------------------------------------------------
   // Binds the program's menu commands to the shared items.

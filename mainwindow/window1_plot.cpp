@@ -10,13 +10,9 @@
 #include "platform/desktop.h"
 
 void Window1::DrawCurve(platform::Graphics& g, const QColor& c) {
-  p1 = std::make_shared<platform::Picture>(256, 256, platform::Screen::Depth());
-  platform::Graphics& pg = p1->graphics();
-  pg.PenWidth = 1;
-  pg.PenHeight = 1;
-  DrawGrid(pg);
-  curveimage::DrawCurves(pg, curvedisp2()->isChecked(), curvedisp1()->isChecked(), c,
-                         curveimage::CircleCorner::Truncated);
+  p1 = curveimage::NewImage([this](platform::Graphics& pg) { DrawGrid(pg); },
+                            curvedisp2()->isChecked(), curvedisp1()->isChecked(), c,
+                            curveimage::CircleCorner::Truncated);
   g.DrawPicture(*p1, 5, 5, 256, 256, 0, 0, p1->Width(), p1->Height());
   // Shown at once, not only at the next paint request.
   plot()->update();
