@@ -3,21 +3,14 @@
 #include <QtTest>
 
 #include "core/curvefile.h"
+#include "tests/support/curvefields.h"
 #include "core/module1.h"
 
 using Ints = std::vector<int32_t>;
 Q_DECLARE_METATYPE(Ints)
 
 namespace {
-// Big-endian 16-bit fields.
-QByteArray Fields(std::initializer_list<int> values) {
-  QByteArray out;
-  for (int v : values) {
-    out.append(static_cast<char>((v >> 8) & 0xff));
-    out.append(static_cast<char>(v & 0xff));
-  }
-  return out;
-}
+using testsupport::Fields;
 
 const Ints kSteps(std::begin(Module1::kStepLevels), std::end(Module1::kStepLevels));
 

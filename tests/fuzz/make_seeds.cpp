@@ -8,17 +8,11 @@
 #include <initializer_list>
 
 #include "core/curvefile.h"
+#include "tests/support/curvefields.h"
 #include "core/module1.h"
 
 namespace {
-QByteArray Fields(std::initializer_list<int> values) {
-  QByteArray out;
-  for (int v : values) {
-    out.append(static_cast<char>((v >> 8) & 0xff));
-    out.append(static_cast<char>(v & 0xff));
-  }
-  return out;
-}
+using testsupport::Fields;
 
 bool Save(const QDir& dir, const char* name, const QByteArray& bytes) {
   QFile f(dir.filePath(QString::fromLatin1(name)));

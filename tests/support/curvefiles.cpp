@@ -7,15 +7,6 @@
 
 namespace testsupport {
 
-QByteArray Fields(std::initializer_list<int> values) {
-  QByteArray out;
-  for (int v : values) {
-    out.append(static_cast<char>((v >> 8) & 0xff));
-    out.append(static_cast<char>(v & 0xff));
-  }
-  return out;
-}
-
 QByteArray PlainCurveFile(const std::vector<int32_t>& x, const std::vector<int32_t>& y) {
   QByteArray out = Fields({1, 1, static_cast<int>(x.size())});
   for (size_t k = 0; k < x.size(); ++k) out += Fields({y[k], x[k]});

@@ -6,11 +6,9 @@
 #include <functional>
 #include <initializer_list>
 
-namespace testsupport {
+#include "tests/support/curvefields.h"
 
-// Signed 16-bit fields, big-endian, one after the other: the curve file
-// layout.
-QByteArray Fields(std::initializer_list<int> values);
+namespace testsupport {
 
 // The plain curve file of the points (x(k), y(k)) as this program writes it.
 QByteArray PlainCurveFile(const std::vector<int32_t>& x, const std::vector<int32_t>& y);
