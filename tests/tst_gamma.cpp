@@ -2,6 +2,8 @@
 // defined results at its edges.
 #include <QtTest>
 
+#include "tests/support/gammacases.h"
+
 #include "core/gamma.h"
 
 using core::CalculateGamma;
@@ -11,23 +13,7 @@ class TestGamma : public QObject {
   Q_OBJECT
  private slots:
   void shownText_data() {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("50") << "50"
-                        << "Gamma = 1";
-    QTest::newRow("25") << "25"
-                        << "Gamma = 0.5";
-    QTest::newRow("30") << "30"
-                        << "Gamma = 0.58";
-    QTest::newRow("70") << "70"
-                        << "Gamma = 1.94";
-    QTest::newRow("90") << "90"
-                        << "Gamma = 6.58";
-    QTest::newRow("10") << "10"
-                        << "Gamma = 0.3";
-    // ln 0 is minus infinity: the gamma is its limit, 0, not "-0".
-    QTest::newRow("0") << "0"
-                       << "Gamma = 0";
+    testsupport::AddWorkedGammaRows();
     QTest::newRow("-0") << "-0"
                         << "Gamma = 0";
     QTest::newRow("below single range") << "1e-50"

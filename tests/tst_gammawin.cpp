@@ -13,6 +13,7 @@
 #include "mainwindow/window1.h"
 #include "platform/dialogs.h"
 #include "support/labelfit.h"
+#include "tests/support/gammacases.h"
 #include "support/window1_fixture.h"
 
 using platform::Dialogs;
@@ -110,22 +111,7 @@ class TestGammaWin : public QObject {
   }
 
   void calculation_data() {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("50") << "50"
-                        << "Gamma = 1";
-    QTest::newRow("25") << "25"
-                        << "Gamma = 0.5";
-    QTest::newRow("30") << "30"
-                        << "Gamma = 0.58";
-    QTest::newRow("70") << "70"
-                        << "Gamma = 1.94";
-    QTest::newRow("90") << "90"
-                        << "Gamma = 6.58";
-    QTest::newRow("10") << "10"
-                        << "Gamma = 0.3";
-    QTest::newRow("0") << "0"
-                       << "Gamma = 0";
+    testsupport::AddWorkedGammaRows();
     QTest::newRow("100") << "100"
                          << "100% ではガンマ値は求まりません";
   }
