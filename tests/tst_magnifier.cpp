@@ -4,26 +4,13 @@
 
 #include "mainwindow/window1.h"
 #include "platform/base/color.h"
+#include "tests/support/pixels.h"
 #include "tests/support/scanstate.h"
 #include "tests/support/window1_fixture.h"
 
 using namespace testsupport;
 
 namespace {
-
-const QRgb kBlack = 0x000000u;
-const QRgb kBlue = 0x0000ffu;
-const QRgb kRed = 0xff0000u;
-const QRgb kGreen = 0x00ff00u;
-
-QRgb At(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xffffffu; }
-
-int Count(const QImage& img, QRgb c, const QRect& r) {
-  int n = 0;
-  for (int y = r.top(); y <= r.bottom(); ++y)
-    for (int x = r.left(); x <= r.right(); ++x) n += At(img, x, y) == c;
-  return n;
-}
 
 // Where the magnifier's pixel (u, v) is not the source's pixel it shows, for
 // a magnifier centred on (x, y); pixels in skip are not looked at.

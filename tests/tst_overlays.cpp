@@ -8,6 +8,7 @@
 #include "mainwindow/window1.h"
 #include "platform/base/color.h"
 #include "platform/base/numbers.h"
+#include "tests/support/pixels.h"
 #include "tests/support/scanstate.h"
 #include "tests/support/window1_fixture.h"
 
@@ -16,38 +17,12 @@ using namespace testsupport;
 
 namespace {
 
-const QRgb kWhite = 0xffffffu;
-const QRgb kBlack = 0x000000u;
-const QRgb kRed = 0xff0000u;
-const QRgb kBlue = 0x0000ffu;
 const QRgb kPink = 0xffaaaau;
-const QRgb kGreen = 0x00ff00u;
 const QRgb kYellow = 0xffff00u;
 const QRgb kOlive = 0xcccc00u;
 const QRgb kGray = 0x808080u;
 // #808080 under the shade: (0x55 * 85 + 0x80 * 170 + 127) / 255 = 0x72.
 const QRgb kDimmedGray = 0x727272u;
-
-QRgb At(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xffffffu; }
-
-// The pixels of a colour inside a rectangle.
-int Count(const QImage& img, QRgb c, const QRect& r) {
-  int n = 0;
-  const QRect in = r.intersected(img.rect());
-  for (int y = in.top(); y <= in.bottom(); ++y)
-    for (int x = in.left(); x <= in.right(); ++x) n += At(img, x, y) == c;
-  return n;
-}
-
-// The smallest rectangle holding every pixel of a colour inside r.
-QRect Bounds(const QImage& img, QRgb c, const QRect& r) {
-  QRect b;
-  const QRect in = r.intersected(img.rect());
-  for (int y = in.top(); y <= in.bottom(); ++y)
-    for (int x = in.left(); x <= in.right(); ++x)
-      if (At(img, x, y) == c) b |= QRect(x, y, 1, 1);
-  return b;
-}
 
 // The first pixel where two pictures differ, as text, or empty.
 QString FirstDifference(const QImage& a, const QImage& b) {
