@@ -18,10 +18,10 @@ namespace TextUtilities {
 QByteArray SystemEncoding();
 
 // The Japanese encoding the bytes most likely use: Shift_JIS (CP932), EUC-JP
-// or ISO-2022-JP, found with ICU's charset detection and confirmed by a
-// conversion without errors. Empty when none fits, and for every name that is
-// valid UTF-8 without escape sequences (that is a name in the system
-// encoding already).
+// or ISO-2022-JP. Of those that decode every byte, the one whose text reads
+// most like a Japanese name wins; ICU's charset detection breaks a tie. Empty
+// when no reading is plausible, and for every name that is valid UTF-8
+// without escape sequences (that is a name in the system encoding already).
 QByteArray GuessJapaneseEncoding(const QByteArray& name);
 
 // GuessJapaneseEncoding, or SystemEncoding when that finds none.

@@ -1,5 +1,8 @@
 // The declared file types and the file-name encoding conversion.
+#include <iconv.h>
+
 #include <QtTest>
+#include <optional>
 
 #include "core/filetypes.h"
 #include "core/textutilities.h"
@@ -9,6 +12,43 @@ namespace {
 const QByteArray kShiftJis("\x83\x60\x83\x83\x81\x5b\x83\x67\x89\xe6\x91\x9c.tif");
 const QByteArray kEucJp("\xa5\xc1\xa5\xe3\xa1\xbc\xa5\xc8\xb2\xe8\xc1\xfc.tif");
 const QByteArray kIso2022Jp("\x1b$B%A%c!<%H2hA|\x1b(B.tif");
+
+// Names as people on older Japanese systems wrote them. Short names give the
+// guess little to go on, and nearly every one of them also decodes in one of
+// the other encodings, into half-width katakana noise or stray kanji.
+const char* const kJapaneseNames[] = {
+    "チャート.tif", "テスト.tif", "濃度チャート.tif", "スキャン001.tif", "階調見本_2011.jpg",
+    "ネガ用カーブ.acv", "あいうえお.tif", "濃度.tif", "写真.jpg", "見本2.tif", "印画紙.jpg",
+    "デジタルネガ.tif", "白黒フィルム.jpg", "ガンマ補正.acv", "試し刷り_3.tif", "プリント見本.tif",
+    "新規カーブ.acv", "しろくろ.tif", "テスト３.tif", "scan_チャート_v2.tif",
+    // Half-width katakana, which only Shift_JIS holds.
+    "ｽｷｬﾝ.tif", "ﾃｽﾄ.tif", "ｶｰﾌﾞ.acv", "ﾁｬｰﾄ01.tif", "ﾈｶﾞ.tif", "ﾓﾉｸﾛ.jpg", "ﾃﾞｼﾞﾀﾙﾈｶﾞ.tif",
+    "ﾌﾟﾘﾝﾄ.tif", "濃度ﾁｬｰﾄ.tif"};
+
+// The name encoded by the C library's converter (a second opinion beside ICU,
+// which reads it), or nothing when the encoding cannot hold it.
+std::optional<QByteArray> Encode(const QString& name, const char* encoding) {
+  iconv_t cd = iconv_open(encoding, "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  QByteArray in = name.toUtf8();
+  QByteArray out(in.size() * 4 + 16, '\0');
+  char* inPtr = in.data();
+  char* outPtr = out.data();
+  size_t inLeft = in.size(), outLeft = out.size();
+  bool ok = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) &&
+            iconv(cd, nullptr, nullptr, &outPtr, &outLeft) != static_cast<size_t>(-1);
+  iconv_close(cd);
+  if (!ok) return std::nullopt;
+  out.truncate(out.size() - static_cast<int>(outLeft));
+  return out;
+}
+
+bool HasHalfWidthKana(const QString& name) {
+  for (QChar c : name) {
+    if (c.unicode() >= 0xff61 && c.unicode() <= 0xff9f) return true;
+  }
+  return false;
+}
 }  // namespace
 
 class TestFileTypes : public QObject {
@@ -54,6 +94,16 @@ class TestFileTypes : public QObject {
     // Bytes that fit no Japanese encoding come back one character per byte.
     QTest::newRow("latin-1") << QByteArray("caf\xe9.tif") << QByteArray()
                              << QString::fromUtf8("café.tif");
+    // Western names that Shift_JIS decodes into a stray half-width letter, a
+    // kanji or a private-use character are still Western names.
+    QTest::newRow("latin-1 read as half-width") << QByteArray(
+                                                       "\xc9"
+                                                       "clair.jpg")
+                                                << QByteArray() << QString::fromUtf8("Éclair.jpg");
+    QTest::newRow("latin-1 read as kanji")
+        << QByteArray("Gar\xe7on.acv") << QByteArray() << QString::fromUtf8("Garçon.acv");
+    QTest::newRow("latin-1 read as private use")
+        << QByteArray("\xc5ngstr\xf6m.tif") << QByteArray() << QString::fromUtf8("Ångström.tif");
     QTest::newRow("no encoding") << QByteArray("\xff\xfe\xfd") << QByteArray()
                                  << QString::fromLatin1("\xff\xfe\xfd");
   }
@@ -65,6 +115,36 @@ class TestFileTypes : public QObject {
     QCOMPARE(TextUtilities::GuessEncodingOrDefault(bytes),
              encoding.isEmpty() ? QByteArray("UTF-8") : encoding);
     QCOMPARE(TextUtilities::ConvertToSystemEncoding(bytes), converted);
+  }
+
+  // Every name comes back as written from every encoding that holds it.
+  void japaneseNames_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<QString>("name");
+    const struct {
+      const char* iconvName;
+      const char* guess;
+    } encodings[] = {
+        {"CP932", "windows-31j"}, {"EUC-JP", "EUC-JP"}, {"ISO-2022-JP", "ISO-2022-JP"}};
+    for (const char* utf8 : kJapaneseNames) {
+      const QString name = QString::fromUtf8(utf8);
+      for (const auto& e : encodings) {
+        if (HasHalfWidthKana(name) && qstrcmp(e.guess, "windows-31j") != 0) continue;
+        const std::optional<QByteArray> bytes = Encode(name, e.iconvName);
+        // A name in the table that an encoding should hold but does not is a
+        // broken table, not a name to skip.
+        QVERIFY2(bytes, qPrintable(name + " in " + e.iconvName));
+        QTest::addRow("%s %s", utf8, e.guess) << *bytes << QByteArray(e.guess) << name;
+      }
+    }
+  }
+  void japaneseNames() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, encoding);
+    QFETCH(QString, name);
+    QCOMPARE(TextUtilities::GuessJapaneseEncoding(bytes), encoding);
+    QCOMPARE(TextUtilities::ConvertToSystemEncoding(bytes), name);
   }
 
   void systemEncodingIsLookedUpOnce() {
