@@ -1,6 +1,7 @@
 // Reading and writing curve files, plain and inverted ("QTR mode").
 #include <QBuffer>
 #include <QtTest>
+#include <algorithm>
 
 #include "core/curvefile.h"
 #include "tests/support/curvefields.h"
@@ -154,6 +155,22 @@ class TestCurveFile : public QObject {
     // Far outside the field: saturated rather than wrapped into another level.
     const QByteArray file = Write({0, 255}, {-40000, 40000}, false);
     QCOMPARE(file, Fields({1, 1, 2, -32768, 0, 32767, 255}));
+  }
+
+  void shortWriteFails() {
+    // A device that takes only part of the file (as a full disk does).
+    class Short : public QIODevice {
+     public:
+      qint64 room = 40;
+      qint64 readData(char*, qint64) override { return -1; }
+      qint64 writeData(const char*, qint64 len) override {
+        const qint64 n = std::min(len, room);
+        room -= n;
+        return n > 0 ? n : -1;
+      }
+    } device;
+    device.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    QVERIFY(!core::WriteCurve(device, kSteps, kSteps, false));
   }
 
   void defaultFileName() {

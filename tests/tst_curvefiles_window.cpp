@@ -1,9 +1,11 @@
 // Loading the original curve from a curve file and saving the corrected
 // curve into one, through the main window's buttons and dialogs.
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
 
 #include "core/inversion.h"
 #include "core/module1.h"
@@ -222,6 +224,46 @@ class TestCurveFilesWindow : public QObject {
     } else if (target != "folder.acv") {
       QVERIFY(!QFile::exists(path(target)));
     }
+  }
+
+  void saveOntoAFullDisk_data() {
+    QTest::addColumn<bool>("fromMenu");  // else the button ".acv"
+    QTest::addColumn<bool>("existing");  // the target exists beforehand
+    QTest::newRow("over an existing file, button") << false << true;
+    QTest::newRow("over an existing file, menu") << true << true;
+    QTest::newRow("new file, button") << false << false;
+  }
+  void saveOntoAFullDisk() {
+    QFETCH(bool, fromMenu);
+    QFETCH(bool, existing);
+    const QString folder = path("full");
+    QVERIFY(QDir(dir_.path()).mkpath("full"));
+    testsupport::SmallFileSystem disk(folder);
+    if (!disk.mounted()) QSKIP(qPrintable(disk.why()));
+
+    // A curve the user keeps, then not a byte left beside it.
+    const QByteArray before = Fields({4, 1, 3, 0, 0, 100, 128, 255, 255}) + "keep me";
+    const QString target = folder + "/curve.acv";
+    if (existing) QVERIFY(testsupport::WriteBytes(target, before));
+    QVERIFY(disk.fill("filler"));
+
+    Dialogs::answerNext(target);
+    if (fromMenu) {
+      w_->savecurvemenu()->trigger();
+    } else {
+      w_->PushButton3()->click();
+    }
+
+    QCOMPARE(Dialogs::messages(), QStringList{kSaveFailed});
+    if (existing) {
+      QCOMPARE(testsupport::ReadBytes(target), before);
+    } else {
+      QVERIFY(!QFile::exists(target));
+    }
+    // The temporary file that the save wrote into is gone too.
+    QStringList left{"filler"};
+    if (existing) left.prepend("curve.acv");
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), left);
   }
 
   void loadBeforeAnyMeasurement() {
