@@ -17,10 +17,13 @@ CurveFileCurve Refuse(const char* why) {
   return result;
 }
 
-int32_t ToField(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<qint16>::min(),
-                                                  std::numeric_limits<qint16>::max()));
-}
+// The format's levels are 8-bit: a spline that overshoots (a steep original
+// curve does) would otherwise put values into the file that no curves
+// reader takes. Only the file is limited; the curve in memory stays.
+constexpr int32_t kMinLevel = 0;
+constexpr int32_t kMaxLevel = 255;
+
+int32_t ToLevel(int32_t v) { return std::clamp(v, kMinLevel, kMaxLevel); }
 
 void AppendField(QByteArray& out, int32_t v) {
   const auto field = static_cast<quint16>(static_cast<qint16>(v));
@@ -88,13 +91,13 @@ bool WriteCurve(QIODevice& device, const std::vector<int32_t>& x, const std::vec
   AppendField(bytes, n);
   if (qtrMode) {
     for (int i = n - 1; i >= 0; --i) {
-      AppendField(bytes, ToField(255 - int64_t{y[i]}));
-      AppendField(bytes, ToField(255 - int64_t{x[i]}));
+      AppendField(bytes, 255 - ToLevel(y[i]));
+      AppendField(bytes, 255 - ToLevel(x[i]));
     }
   } else {
     for (int i = 0; i < n; ++i) {
-      AppendField(bytes, ToField(y[i]));
-      AppendField(bytes, ToField(x[i]));
+      AppendField(bytes, ToLevel(y[i]));
+      AppendField(bytes, ToLevel(x[i]));
     }
   }
   // One write whose count is checked: a device that takes fewer bytes (a

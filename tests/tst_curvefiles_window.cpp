@@ -142,6 +142,37 @@ class TestCurveFilesWindow : public QObject {
     QCOMPARE(testsupport::ReadBytes(file), testsupport::PlainCurveFile(kLevels, od2));
   }
 
+  void overshootingCurveIsSavedAsLevels_data() {
+    QTest::addColumn<bool>("qtr");
+    QTest::newRow("plain") << false;
+    QTest::newRow("QTR mode") << true;
+  }
+  void overshootingCurveIsSavedAsLevels() {
+    QFETCH(bool, qtr);
+    // A plausible original curve whose natural spline swings far out: flat
+    // at first, then steep.
+    load(writeCurve("steep.acv", Fields({1, 1, 4, 0, 0, 0, 13, 100, 26, 255, 255})));
+    const Ints od2 = Module1::od2;
+    QCOMPARE(*std::min_element(od2.begin(), od2.end()), -8);
+    QCOMPARE(*std::max_element(od2.begin(), od2.end()), 543);
+
+    w_->CheckBox1()->setChecked(qtr);
+    const QString file = path("steep-corrected.acv");
+    Dialogs::answerNext(file);
+    w_->PushButton3()->click();
+    QVERIFY(Dialogs::messages().isEmpty());
+
+    QByteArray want = Fields({1, 1, 16});
+    for (int k = 0; k < 16; ++k) {
+      const int i = qtr ? 15 - k : k;
+      const int out = std::clamp(od2[i], 0, 255);
+      want += qtr ? Fields({255 - out, 255 - kLevels[i]}) : Fields({out, kLevels[i]});
+    }
+    QCOMPARE(testsupport::ReadBytes(file), want);
+    // Only the file is limited: the corrected curve stays as computed.
+    QCOMPARE(Module1::od2, od2);
+  }
+
   void overwritingReplacesTheWholeFile() {
     const QString file = writeCurve("longer.acv", QByteArray(300, '\x7f'));
     Dialogs::answerNext(file);
