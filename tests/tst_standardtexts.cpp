@@ -1,5 +1,6 @@
 // Qt's own dialogs and message boxes speak Japanese like the rest of the
-// program, whatever the system's locale.
+// program, whatever the system's locale, and message boxes carry the
+// program's name.
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -70,6 +71,30 @@ class TestStandardTexts : public QObject {
     for (QAbstractButton* b : buttons->buttons()) texts << b->text();
     QVERIFY2(texts.contains(accept), qPrintable(texts.join(", ")));
     QVERIFY2(texts.contains(QStringLiteral("キャンセル")), qPrintable(texts.join(", ")));
+  }
+
+  void messageBoxCarriesTheProgramsName() {
+    // The real message box, closed by the test as soon as it is up.
+    QString title, ok;
+    QTimer closer;
+    closer.setInterval(10);
+    connect(&closer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      title = box->windowTitle();
+      if (QAbstractButton* b = box->button(QMessageBox::Ok)) ok = b->text();
+      box->done(0);
+    });
+    closer.start();
+    // Should the box never be found, it is closed anyway and the test fails.
+    QTimer::singleShot(20000, [] {
+      if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    platform::Dialogs::setScripted(false);
+    platform::Dialogs::MsgBox(QStringLiteral("ファイルの保存に失敗しました"));
+    platform::Dialogs::setScripted(true);
+    QCOMPARE(title, QStringLiteral("Gradimet"));
+    QCOMPARE(ok, QStringLiteral("OK"));
   }
 };
 
