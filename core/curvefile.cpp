@@ -1,5 +1,6 @@
 #include "core/curvefile.h"
 
+#include <QByteArray>
 #include <QDataStream>
 #include <algorithm>
 #include <limits>
@@ -16,9 +17,18 @@ CurveFileCurve Refuse(const char* why) {
   return result;
 }
 
-qint16 ToField(int64_t v) {
-  return static_cast<qint16>(std::clamp<int64_t>(v, std::numeric_limits<qint16>::min(),
-                                                 std::numeric_limits<qint16>::max()));
+// The format's levels are 8-bit: a spline that overshoots (a steep original
+// curve does) would otherwise put values into the file that no curves
+// reader takes. Only the file is limited; the curve in memory stays.
+constexpr int32_t kMinLevel = 0;
+constexpr int32_t kMaxLevel = 255;
+
+int32_t ToLevel(int32_t v) { return std::clamp(v, kMinLevel, kMaxLevel); }
+
+void AppendField(QByteArray& out, int32_t v) {
+  const auto field = static_cast<quint16>(static_cast<qint16>(v));
+  out.append(static_cast<char>(field >> 8));
+  out.append(static_cast<char>(field & 0xff));
 }
 
 }  // namespace
@@ -74,16 +84,25 @@ bool WriteCurve(QIODevice& device, const std::vector<int32_t>& x, const std::vec
   if (x.size() != y.size() || x.size() > static_cast<std::size_t>(kMaxPoints)) return false;
   const int n = static_cast<int>(x.size());
 
-  QDataStream out(&device);
-  out.setByteOrder(QDataStream::BigEndian);
-  out << qint16{1} << qint16{1} << static_cast<qint16>(n);
+  QByteArray bytes;
+  bytes.reserve(6 + 4 * n);
+  AppendField(bytes, 1);
+  AppendField(bytes, 1);
+  AppendField(bytes, n);
   if (qtrMode) {
-    for (int i = n - 1; i >= 0; --i)
-      out << ToField(255 - int64_t{y[i]}) << ToField(255 - int64_t{x[i]});
+    for (int i = n - 1; i >= 0; --i) {
+      AppendField(bytes, 255 - ToLevel(y[i]));
+      AppendField(bytes, 255 - ToLevel(x[i]));
+    }
   } else {
-    for (int i = 0; i < n; ++i) out << ToField(y[i]) << ToField(x[i]);
+    for (int i = 0; i < n; ++i) {
+      AppendField(bytes, ToLevel(y[i]));
+      AppendField(bytes, ToLevel(x[i]));
+    }
   }
-  return out.status() == QDataStream::Ok;
+  // One write whose count is checked: a device that takes fewer bytes (a
+  // full disk) is a failed write, whatever a stream would report.
+  return device.write(bytes) == bytes.size();
 }
 
 QString DefaultFileName(const QDateTime& now) {

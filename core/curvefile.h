@@ -33,9 +33,11 @@ struct CurveFileCurve {
 CurveFileCurve ReadCurve(QIODevice& device, bool qtrMode);
 
 // Writes a version 1 file holding one curve with the points (x(k), y(k)):
-// plain, or inverted with qtrMode. Values are written as they stand, brought
-// into the 16-bit range. False when the arrays differ in length, hold more
-// points than a file can, or the device fails.
+// plain, or inverted with qtrMode. Values are brought into the levels
+// 0 .. 255 before they are written (and, inverted, before 255 - v is taken).
+// False when the arrays differ in length, hold more points than a file can,
+// or the device does not take every byte; the caller discards what a failed
+// write left.
 bool WriteCurve(QIODevice& device, const std::vector<int32_t>& x, const std::vector<int32_t>& y,
                 bool qtrMode);
 

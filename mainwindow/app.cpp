@@ -1,9 +1,11 @@
 #include "mainwindow/app.h"
 
+#include <QLibraryInfo>
 #include <QList>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -88,12 +90,29 @@ void App::Event_Open() {
 
 namespace gradimet {
 
+bool LoadStandardTranslations() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return false;
+  static const QString kName = QStringLiteral("qtbase_ja");
+  if (app->findChild<QTranslator*>(kName, Qt::FindDirectChildrenOnly)) return true;
+  // Owned by the application object, so it goes with it.
+  auto* translator = new QTranslator(app);
+  translator->setObjectName(kName);
+  if (!translator->load(kName, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+      !QCoreApplication::installTranslator(translator)) {
+    delete translator;
+    return false;
+  }
+  return true;
+}
+
 int Run(int argc, char** argv) {
   Module1::Create();
   FileTypes1::Create();
   int status = 0;
   {
     std::unique_ptr<App> app = MakeApplication(argc, argv);
+    LoadStandardTranslations();
     platform::Keyboard::install();
     // Raised once the event loop runs.
     QTimer::singleShot(0, &App::Event_Open);

@@ -21,6 +21,13 @@ class App : public QApplication {
 
 namespace gradimet {
 
+// Qt's own texts (the buttons, labels and titles of the standard dialogs and
+// message boxes) in Japanese, as the rest of the program speaks, whatever the
+// system's locale. Needs the application object; loaded once per
+// application. False when Qt's Japanese translation is not installed (the
+// texts stay English).
+bool LoadStandardTranslations();
+
 // The whole program; returns its exit status. Where no display can be
 // reached it says so and how to run it instead, and exits with status 1.
 int Run(int argc, char** argv);

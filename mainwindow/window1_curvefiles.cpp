@@ -81,11 +81,14 @@ bool Window1::SaveCurvefile() {
       platform::Dialogs::GetSaveFile(this, CurveFileTypes(), suggested, QStringLiteral("acv"));
   if (path.isEmpty()) return false;
 
-  // Written beside the chosen file and put in its place only when complete,
-  // so a failed write (no permission, full disk) leaves an existing file as
-  // it was.
+  // Written beside the chosen file and put in its place only when every byte
+  // was written. The file is unbuffered, so a write that the disk
+  // refuses (full, or no permission) fails at once: a buffered QSaveFile
+  // would only find out in its final flush and still rename the short file
+  // over the user's. On any failure the temporary file goes and an existing
+  // file stays as it was.
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
   if (!core::WriteCurve(file, Module1::id2, Module1::od2, CheckBox1()->isChecked())) {
     file.cancelWriting();
     return false;

@@ -10,6 +10,8 @@ namespace platform {
 
 namespace {
 
+const char kMessageTitle[] = "Gradimet";
+
 struct Script {
   bool on = false;
   // An answer is a path; a null QString stands for a cancel.
@@ -104,7 +106,9 @@ void Dialogs::MsgBox(const QString& text) {
     script().messages << text;
     return;
   }
-  QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok);
+  // Without a title of its own the window system would show the
+  // executable's lower-case name.
+  QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kMessageTitle), text, QMessageBox::Ok);
   box.exec();
 }
 

@@ -1,6 +1,7 @@
 // Reading and writing curve files, plain and inverted ("QTR mode").
 #include <QBuffer>
 #include <QtTest>
+#include <algorithm>
 
 #include "core/curvefile.h"
 #include "tests/support/curvefields.h"
@@ -150,10 +151,45 @@ class TestCurveFile : public QObject {
     QVERIFY(!core::WriteCurve(buffer, kSteps, kSteps, false));
   }
 
-  void writtenValuesStayInSixteenBits() {
-    // Far outside the field: saturated rather than wrapped into another level.
-    const QByteArray file = Write({0, 255}, {-40000, 40000}, false);
-    QCOMPARE(file, Fields({1, 1, 2, -32768, 0, 32767, 255}));
+  void writtenValuesAreLevels_data() {
+    QTest::addColumn<Ints>("x");
+    QTest::addColumn<Ints>("y");
+    QTest::addColumn<bool>("qtr");
+    QTest::addColumn<QByteArray>("file");
+    // An overshooting spline: below black and far above white.
+    const Ints x = {0, 128, 255};
+    const Ints y = {-8, 130, 543};
+    QTest::newRow("plain") << x << y << false << Fields({1, 1, 3, 0, 0, 130, 128, 255, 255});
+    // Brought into range first, then inverted: -8 is stored as 255, not 263.
+    QTest::newRow("QTR mode") << x << y << true << Fields({1, 1, 3, 0, 0, 125, 127, 255, 255});
+    // Far outside the 16-bit field: limited, not wrapped into another level.
+    QTest::newRow("beyond 16 bits")
+        << Ints{0, 255} << Ints{-40000, 40000} << false << Fields({1, 1, 2, 0, 0, 255, 255});
+    QTest::newRow("inputs too") << Ints{-5, 260} << Ints{10, 20} << false
+                                << Fields({1, 1, 2, 10, 0, 20, 255});
+  }
+  void writtenValuesAreLevels() {
+    QFETCH(Ints, x);
+    QFETCH(Ints, y);
+    QFETCH(bool, qtr);
+    QFETCH(QByteArray, file);
+    QCOMPARE(Write(x, y, qtr), file);
+  }
+
+  void shortWriteFails() {
+    // A device that takes only part of the file (as a full disk does).
+    class Short : public QIODevice {
+     public:
+      qint64 room = 40;
+      qint64 readData(char*, qint64) override { return -1; }
+      qint64 writeData(const char*, qint64 len) override {
+        const qint64 n = std::min(len, room);
+        room -= n;
+        return n > 0 ? n : -1;
+      }
+    } device;
+    device.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    QVERIFY(!core::WriteCurve(device, kSteps, kSteps, false));
   }
 
   void defaultFileName() {

@@ -1,9 +1,11 @@
 // Loading the original curve from a curve file and saving the corrected
 // curve into one, through the main window's buttons and dialogs.
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
 
 #include "core/inversion.h"
 #include "core/module1.h"
@@ -140,6 +142,37 @@ class TestCurveFilesWindow : public QObject {
     QCOMPARE(testsupport::ReadBytes(file), testsupport::PlainCurveFile(kLevels, od2));
   }
 
+  void overshootingCurveIsSavedAsLevels_data() {
+    QTest::addColumn<bool>("qtr");
+    QTest::newRow("plain") << false;
+    QTest::newRow("QTR mode") << true;
+  }
+  void overshootingCurveIsSavedAsLevels() {
+    QFETCH(bool, qtr);
+    // A plausible original curve whose natural spline swings far out: flat
+    // at first, then steep.
+    load(writeCurve("steep.acv", Fields({1, 1, 4, 0, 0, 0, 13, 100, 26, 255, 255})));
+    const Ints od2 = Module1::od2;
+    QCOMPARE(*std::min_element(od2.begin(), od2.end()), -8);
+    QCOMPARE(*std::max_element(od2.begin(), od2.end()), 543);
+
+    w_->CheckBox1()->setChecked(qtr);
+    const QString file = path("steep-corrected.acv");
+    Dialogs::answerNext(file);
+    w_->PushButton3()->click();
+    QVERIFY(Dialogs::messages().isEmpty());
+
+    QByteArray want = Fields({1, 1, 16});
+    for (int k = 0; k < 16; ++k) {
+      const int i = qtr ? 15 - k : k;
+      const int out = std::clamp(od2[i], 0, 255);
+      want += qtr ? Fields({255 - out, 255 - kLevels[i]}) : Fields({out, kLevels[i]});
+    }
+    QCOMPARE(testsupport::ReadBytes(file), want);
+    // Only the file is limited: the corrected curve stays as computed.
+    QCOMPARE(Module1::od2, od2);
+  }
+
   void overwritingReplacesTheWholeFile() {
     const QString file = writeCurve("longer.acv", QByteArray(300, '\x7f'));
     Dialogs::answerNext(file);
@@ -222,6 +255,46 @@ class TestCurveFilesWindow : public QObject {
     } else if (target != "folder.acv") {
       QVERIFY(!QFile::exists(path(target)));
     }
+  }
+
+  void saveOntoAFullDisk_data() {
+    QTest::addColumn<bool>("fromMenu");  // else the button ".acv"
+    QTest::addColumn<bool>("existing");  // the target exists beforehand
+    QTest::newRow("over an existing file, button") << false << true;
+    QTest::newRow("over an existing file, menu") << true << true;
+    QTest::newRow("new file, button") << false << false;
+  }
+  void saveOntoAFullDisk() {
+    QFETCH(bool, fromMenu);
+    QFETCH(bool, existing);
+    const QString folder = path("full");
+    QVERIFY(QDir(dir_.path()).mkpath("full"));
+    testsupport::SmallFileSystem disk(folder);
+    if (!disk.mounted()) QSKIP(qPrintable(disk.why()));
+
+    // A curve the user keeps, then not a byte left beside it.
+    const QByteArray before = Fields({4, 1, 3, 0, 0, 100, 128, 255, 255}) + "keep me";
+    const QString target = folder + "/curve.acv";
+    if (existing) QVERIFY(testsupport::WriteBytes(target, before));
+    QVERIFY(disk.fill("filler"));
+
+    Dialogs::answerNext(target);
+    if (fromMenu) {
+      w_->savecurvemenu()->trigger();
+    } else {
+      w_->PushButton3()->click();
+    }
+
+    QCOMPARE(Dialogs::messages(), QStringList{kSaveFailed});
+    if (existing) {
+      QCOMPARE(testsupport::ReadBytes(target), before);
+    } else {
+      QVERIFY(!QFile::exists(target));
+    }
+    // The temporary file that the save wrote into is gone too.
+    QStringList left{"filler"};
+    if (existing) left.prepend("curve.acv");
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), left);
   }
 
   void loadBeforeAnyMeasurement() {

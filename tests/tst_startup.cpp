@@ -8,11 +8,13 @@
 // exit status are those of a real run.
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 #include <cstdio>
@@ -67,6 +69,9 @@ void DriveTheProgram() {
           if (!Window1::exists() || !Window1::instance()->isVisible()) return;
           poll->stop();
           AquaAboutBoxLarge::instance()->Show();
+          const QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+          std::printf("standard cancel button: %s\n",
+                      buttons.button(QDialogButtonBox::Cancel)->text().toUtf8().constData());
           std::printf("windows open before closing the main window: %d\n",
                       static_cast<int>(VisibleWindows().size()));
           std::fflush(stdout);
@@ -148,6 +153,10 @@ class TestStartup : public QObject {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // An English system: Qt's own texts are Japanese all the same.
+    env.insert("LANG", "C");
+    env.insert("LC_ALL", "C");
+    env.remove("LANGUAGE");
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {kChildSwitch});
     QVERIFY(child.waitForFinished(60000));
@@ -156,6 +165,7 @@ class TestStartup : public QObject {
     QVERIFY2(child.exitCode() == 0, child.readAllStandardError().constData());
     // The main window and the about box were both open.
     QVERIFY2(out.contains("windows open before closing the main window: 2"), out.constData());
+    QVERIFY2(out.contains("standard cancel button: キャンセル"), out.constData());
   }
 
   void withoutDisplaySaysHowToRun() {

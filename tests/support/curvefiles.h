@@ -23,4 +23,27 @@ QByteArray ReadBytes(const QString& path);
 // process can neither be unprivileged already nor become so for a moment.
 bool RunUnprivileged(const std::function<void()>& fn);
 
+// A small file system of its own (tmpfs) mounted on an empty folder for as
+// long as the object lives, so that a test can fill it up. Mounting needs
+// the right to mount (root outside a container that forbids it); when it is
+// lacking, mounted() is false and why() says so.
+class SmallFileSystem {
+ public:
+  explicit SmallFileSystem(const QString& folder);
+  ~SmallFileSystem();
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+  bool mounted() const { return mounted_; }
+  QString why() const { return why_; }
+  // Takes every free block with a file of this name; true when the file
+  // system is full afterwards.
+  bool fill(const QString& name);
+
+ private:
+  QString folder_;
+  bool mounted_ = false;
+  QString why_;
+};
+
 }  // namespace testsupport
