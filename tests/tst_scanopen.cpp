@@ -274,6 +274,51 @@ class TestScanOpen : public QObject {
     QCOMPARE(Dialogs::messages(), QStringList());
   }
 
+  // Of several dropped files the first scan is opened: the one that made
+  // the drop acceptable, whatever comes before it.
+  void dropOfSeveralFilesOpensTheFirstScan_data() {
+    QTest::addColumn<QStringList>("names");  // "remote" is a file not on this machine
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("text, then scan") << QStringList{"notes.txt", "first.tif"} << "first.tif";
+    QTest::newRow("scan, then text") << QStringList{"first.tif", "notes.txt"} << "first.tif";
+    QTest::newRow("png, then JPEG") << QStringList{"other.png", "photo.jpg"} << "photo.jpg";
+    QTest::newRow("two scans") << QStringList{"second.tif", "first.tif"} << "second.tif";
+    QTest::newRow("remote, then scan") << QStringList{"remote", "first.tif"} << "first.tif";
+  }
+  void dropOfSeveralFilesOpensTheFirstScan() {
+    QFETCH(QStringList, names);
+    QFETCH(QString, opened);
+    QList<QUrl> urls;
+    for (const QString& name : names) {
+      if (name == "remote") {
+        urls << QUrl("https://example.org/scan.tif");
+        continue;
+      }
+      const QString path = Path(name);
+      if (!QFile::exists(path)) {
+        if (name.endsWith(".txt")) {
+          QFile f(path);
+          QVERIFY(f.open(QIODevice::WriteOnly));
+          f.write("not a picture");
+        } else if (name.endsWith(".png")) {
+          QVERIFY(fixtures::BandImage(Kind::Gray8, 64, 32).save(path, "PNG"));
+        } else if (name.endsWith(".jpg")) {
+          QVERIFY(fixtures::WriteJpeg(path, Kind::Gray8, 64, 32, false));
+        } else {
+          QVERIFY(fixtures::WriteTiff(path, Kind::Gray8, COMPRESSION_LZW, 64, 32));
+        }
+      }
+      urls << QUrl::fromLocalFile(path);
+    }
+    QMimeData md;
+    md.setUrls(urls);
+    DropOnCanvas(w_->Canvas1(), md);
+    QCOMPARE(Dialogs::messages(), QStringList());
+    QVERIFY(w_->gspic);
+    QCOMPARE(w_->fname, opened);
+    QCOMPARE(w_->Title(), "Gradimet (" + opened + ")");
+  }
+
   void readsEveryKindOfScan_data() {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QString>("name");
