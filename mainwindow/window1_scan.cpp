@@ -129,7 +129,9 @@ void Window1::showScan(QImage scan, const QString* name, bool dropped) {
     Tell(kCannotOpen);
     return;
   }
-  const QSize screen = platform::Screen::AvailableSize();
+  // The fit rule leaves room for a title bar only; here the window manager's
+  // frame and the menu bar in the window take their share of the screen too.
+  const QSize screen = platform::WindowFrame::AvailableForContent(content_);
   const core::ScreenFit fit = core::FitToScreen(scan.width(), scan.height(), screen.width(),
                                                 screen.height(), PagePanel1()->width(), Height());
   // A shrunken size below one pixel (a scan of extreme aspect ratio) could
@@ -161,6 +163,7 @@ void Window1::showScan(QImage scan, const QString* name, bool dropped) {
   }
 
   setContentSize(dw, dh);
+  platform::WindowFrame::KeepOnScreen(this);
   gspic = std::move(picture);
   Canvas1()->resize(gspic->Width(), gspic->Height());
   PagePanel1()->setValue(0);

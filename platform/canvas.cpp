@@ -90,40 +90,38 @@ void Canvas::AcceptFileDrop(const FileType& type) {
   setAcceptDrops(true);
 }
 
-bool Canvas::acceptsDrop(const QMimeData* md) const {
-  if (!md || !md->hasUrls()) return false;
+// The first dropped file of an accepted type: the one that makes the drop
+// acceptable is the one opened, whatever else comes with it.
+QUrl Canvas::acceptedFile(const QMimeData* md) const {
+  if (!md || !md->hasUrls()) return QUrl();
   QMimeDatabase db;
   for (const QUrl& u : md->urls()) {
     if (!u.isLocalFile()) continue;
     const QString path = u.toLocalFile();
     const QString mime = db.mimeTypeForFile(path).name();
     for (const FileType& t : dropTypes_)
-      if (t.matchesFileName(path) || mime == t.Name) return true;
+      if (t.matchesFileName(path) || mime == t.Name) return u;
   }
-  return false;
+  return QUrl();
 }
 
 void Canvas::dragEnterEvent(QDragEnterEvent* e) {
-  if (acceptsDrop(e->mimeData())) e->acceptProposedAction();
+  if (acceptedFile(e->mimeData()).isValid()) e->acceptProposedAction();
 }
 
 void Canvas::dropEvent(QDropEvent* e) {
   const QMimeData* md = e->mimeData();
-  if (!acceptsDrop(md)) return;
+  const QUrl file = acceptedFile(md);
+  if (!file.isValid()) return;
   DragItem item;
   if (md->hasImage()) {
     item.Picture = qvariant_cast<QImage>(md->imageData());
     item.PictureAvailable = !item.Picture.isNull();
   }
-  for (const QUrl& u : md->urls()) {
-    if (u.isLocalFile()) {
-      item.FolderItem = u.toLocalFile();
-      item.FolderItemNativePath =
-          QByteArray::fromPercentEncoding(u.path(QUrl::FullyEncoded).toLatin1());
-      item.FolderItemAvailable = true;
-      break;
-    }
-  }
+  item.FolderItem = file.toLocalFile();
+  item.FolderItemNativePath =
+      QByteArray::fromPercentEncoding(file.path(QUrl::FullyEncoded).toLatin1());
+  item.FolderItemAvailable = true;
   e->acceptProposedAction();
   if (DropObject) DropObject(item);
 }

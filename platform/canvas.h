@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QStringList>
+#include <QUrl>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -66,7 +67,8 @@ class Canvas : public QWidget {
   void dropEvent(QDropEvent*) override;
 
  private:
-  bool acceptsDrop(const QMimeData* md) const;
+  // The dropped file that the drop is taken for; invalid when none is.
+  QUrl acceptedFile(const QMimeData* md) const;
   // The surface follows the widget's size even while the widget is hidden
   // (Qt delays resize events until a widget is shown).
   void syncSurface() const;

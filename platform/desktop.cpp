@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QWidget>
 #include <array>
 
 namespace platform {
@@ -23,9 +24,52 @@ QSize Screen::AvailableSize() {
   return QSize(1024, 768);
 }
 
+QRect Screen::AvailableGeometry(const QWidget* on) {
+  QRect area(QPoint(0, 0), QSize(1024, 768));
+  QScreen* s = on ? on->screen() : QGuiApplication::primaryScreen();
+  if (s) area = s->availableGeometry();
+  if (screenOverride().isValid()) area.setSize(screenOverride());
+  return area;
+}
+
 int Screen::Depth() { return 32; }
 
 void Screen::setAvailableSizeOverride(const QSize& size) { screenOverride() = size; }
+
+// ------------------------------------------------------------- WindowFrame
+
+namespace {
+QSize& aroundOverride() {
+  static QSize s;
+  return s;
+}
+}  // namespace
+
+QSize WindowFrame::Around(const QWidget* content) {
+  if (aroundOverride().isValid()) return aroundOverride();
+  // The frame geometry carries the window manager's frame once the window
+  // is shown (before that it is the window itself); the menu bar and any
+  // other widget of the window lie between the window and its content.
+  const QSize around = content->window()->frameGeometry().size() - content->size();
+  return around.expandedTo(QSize(0, 0));
+}
+
+QSize WindowFrame::AvailableForContent(const QWidget* content) {
+  return Screen::AvailableSize() - Around(content);
+}
+
+void WindowFrame::KeepOnScreen(QWidget* window) {
+  // A hidden window is placed by the window manager when it is shown.
+  if (!window->isVisible()) return;
+  const QRect area = Screen::AvailableGeometry(window);
+  const QRect frame = window->frameGeometry();
+  QPoint at = frame.topLeft();
+  at.setX(qMax(area.left(), qMin(at.x(), area.left() + area.width() - frame.width())));
+  at.setY(qMax(area.top(), qMin(at.y(), area.top() + area.height() - frame.height())));
+  if (at != frame.topLeft()) window->move(at);
+}
+
+void WindowFrame::setAroundOverride(const QSize& size) { aroundOverride() = size; }
 
 // ---------------------------------------------------------------- Keyboard
 

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -14,9 +15,32 @@ class Screen {
  public:
   // Usable area of the main screen (without panels and menu bar).
   static QSize AvailableSize();
+  // The usable area, with its place on the desktop, of the screen that
+  // widget is on (the main screen when there is no widget).
+  static QRect AvailableGeometry(const QWidget* on = nullptr);
   static int Depth();  // always 32 here
   // Tests set the area (for example 1440 x 878); an invalid size clears it.
   static void setAvailableSizeOverride(const QSize& size);
+};
+
+// What a top-level window takes on the screen beyond its content: the
+// window manager's frame and title bar, and the menu bar where it lives in
+// the window rather than at the top of the screen.
+class WindowFrame {
+ public:
+  // The width and height that content's window adds around content.
+  static QSize Around(const QWidget* content);
+  // The screen's available size less what the window adds around content:
+  // the room left for the content itself.
+  static QSize AvailableForContent(const QWidget* content);
+  // Moves a shown window, no further than needed, so that all of it, frame
+  // included, lies within the available area of the screen it is on. A
+  // window larger than the area goes to the area's top-left corner, where
+  // its title bar and menu bar can still be reached.
+  static void KeepOnScreen(QWidget* window);
+  // Tests set what a window adds (QSize(0, 0): nothing, as with the menu
+  // bar at the top of the screen); an invalid size clears it.
+  static void setAroundOverride(const QSize& size);
 };
 
 // Which keys are held down right now. Qt reports key events only, so the

@@ -1,4 +1,6 @@
 // The seams tests use (dialogs, keys, screen, clock) and the canvas event model.
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QtTest>
 
 #include "platform/canvas.h"
@@ -55,6 +57,79 @@ class TestPlatform : public QObject {
     Clock::setNowOverride(t);
     QCOMPARE(Clock::Now(), t);
     Clock::setNowOverride(QDateTime());
+  }
+
+  // A window on a 1440 x 878 area is moved no further than needed to lie
+  // wholly within it, frame included.
+  void keepOnScreenMovesTheWholeWindowIn_data() {
+    QTest::addColumn<QPoint>("at");  // the frame's top-left corner
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("want");  // -1 for the corner of a frame that ends on the edge
+    QTest::newRow("fits, stays") << QPoint(300, 100) << QSize(1000, 640) << QPoint(300, 100);
+    QTest::newRow("past the bottom") << QPoint(300, 100) << QSize(1000, 830) << QPoint(300, -1);
+    QTest::newRow("past the right") << QPoint(600, 100) << QSize(1000, 640) << QPoint(-1, 100);
+    QTest::newRow("past both") << QPoint(600, 300) << QSize(1000, 830) << QPoint(-1, -1);
+    QTest::newRow("above and left of the area")
+        << QPoint(-50, -20) << QSize(800, 600) << QPoint(0, 0);
+    QTest::newRow("larger than the area") << QPoint(100, 100) << QSize(1500, 900) << QPoint(0, 0);
+  }
+  void keepOnScreenMovesTheWholeWindowIn() {
+    QFETCH(QPoint, at);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, want);
+    Screen::setAvailableSizeOverride(QSize(1440, 878));
+    const auto restore = qScopeGuard([] { Screen::setAvailableSizeOverride(QSize()); });
+    const QRect area = Screen::AvailableGeometry();
+    QCOMPARE(area.size(), QSize(1440, 878));
+    QWidget w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QSize frame = w.frameGeometry().size() - w.size();
+    w.resize(size - frame);
+    w.move(area.topLeft() + at);
+    QCOMPARE(w.frameGeometry(), QRect(area.topLeft() + at, size));
+
+    WindowFrame::KeepOnScreen(&w);
+
+    if (want.x() < 0) want.setX(area.width() - size.width());
+    if (want.y() < 0) want.setY(area.height() - size.height());
+    QCOMPARE(w.frameGeometry(), QRect(area.topLeft() + want, size));
+  }
+
+  // A hidden window is left where it is, for the window manager to place.
+  void keepOnScreenLeavesAHiddenWindow() {
+    Screen::setAvailableSizeOverride(QSize(1440, 878));
+    const auto restore = qScopeGuard([] { Screen::setAvailableSizeOverride(QSize()); });
+    QWidget w;
+    w.resize(1000, 830);
+    w.move(600, 300);
+    WindowFrame::KeepOnScreen(&w);
+    QCOMPARE(w.pos(), QPoint(600, 300));
+  }
+
+  // What a window adds around its content counts the menu bar in the window
+  // as well as the frame; tests can set it.
+  void windowFrameCountsTheMenuBar() {
+    QMainWindow w;
+    w.menuBar()->addMenu("ファイル");
+    auto* content = new QWidget;
+    w.setCentralWidget(content);
+    w.resize(500, 400);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QSize around = WindowFrame::Around(content);
+    QVERIFY(w.menuBar()->height() > 0);
+    QCOMPARE(around, w.frameGeometry().size() - content->size());
+    QVERIFY(around.height() >= w.menuBar()->height() + w.frameGeometry().height() - w.height());
+    Screen::setAvailableSizeOverride(QSize(1440, 878));
+    QCOMPARE(WindowFrame::AvailableForContent(content), QSize(1440, 878) - around);
+
+    WindowFrame::setAroundOverride(QSize(2, 48));
+    QCOMPARE(WindowFrame::Around(content), QSize(2, 48));
+    QCOMPARE(WindowFrame::AvailableForContent(content), QSize(1438, 830));
+    WindowFrame::setAroundOverride(QSize());
+    Screen::setAvailableSizeOverride(QSize());
+    QCOMPARE(WindowFrame::Around(content), around);
   }
 
   void keysTrackedFromEvents() {

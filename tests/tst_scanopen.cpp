@@ -117,6 +117,9 @@ class TestScanOpen : public QObject {
     QVERIFY(dir_.isValid());
     w_ = testsupport::mainWindow();
     platform::Screen::setAvailableSizeOverride(QSize(1440, 878));
+    // The window adds nothing around its content, as with the menu bar at
+    // the top of the screen: the fit's own figures.
+    platform::WindowFrame::setAroundOverride(QSize(0, 0));
   }
 
   void init() {
@@ -156,6 +159,86 @@ class TestScanOpen : public QObject {
     const QString off = testsupport::MagnifierMismatch(w_, w_->gspic->image(), shown.width() / 2,
                                                        shown.height() / 2);
     QVERIFY2(off.isEmpty(), qPrintable(off));
+  }
+
+  // The menu bar and the window manager's frame take their share of the
+  // screen: here 2 x 48 as openbox's frame and title bar with a menu bar in
+  // the window give it.
+  void fitLeavesRoomAroundTheContent_data() {
+    QTest::addColumn<QSize>("around");
+    QTest::addColumn<QSize>("scan");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<QSize>("window");
+    const QSize openbox(2, 48);
+    QTest::newRow("600x400 still fits")
+        << openbox << QSize(600, 400) << QSize(600, 400) << QSize(1010, 638);
+    // s = min(800 / 3508, 1023 / 2480)
+    QTest::newRow("A4 at 300 dpi")
+        << openbox << QSize(2480, 3508) << QSize(565, 800) << QSize(975, 802);
+    // Fits the bare screen (842 high) but not beside the frame and menu bar.
+    QTest::newRow("840 tall") << openbox << QSize(600, 840) << QSize(571, 800) << QSize(981, 802);
+    QTest::newRow("wide") << openbox << QSize(3000, 1100) << QSize(1023, 375) << QSize(1433, 638);
+    QTest::newRow("frame without menu bar")
+        << QSize(10, 30) << QSize(2480, 3508) << QSize(578, 818) << QSize(988, 820);
+  }
+  void fitLeavesRoomAroundTheContent() {
+    QFETCH(QSize, around);
+    QFETCH(QSize, scan);
+    QFETCH(QSize, shown);
+    QFETCH(QSize, window);
+    platform::WindowFrame::setAroundOverride(around);
+    const auto restore = qScopeGuard([] { platform::WindowFrame::setAroundOverride(QSize(0, 0)); });
+
+    testsupport::OpenThroughDialog(w_, Scan(scan.width(), scan.height()));
+
+    QCOMPARE(Dialogs::messages(), QStringList());
+    QCOMPARE(QSize(w_->gspic->Width(), w_->gspic->Height()), shown);
+    QCOMPARE(w_->Canvas1()->size(), shown);
+    QCOMPARE(QSize(w_->Width(), w_->Height()), window);
+    QVERIFY(w_->Width() + around.width() <= 1440);
+    QVERIFY(w_->Height() + around.height() <= 878);
+  }
+
+  // Wherever the window stood, after opening all of it, frame and menu bar
+  // included, lies on the screen; it moves no further than needed.
+  void wholeWindowStaysOnScreen_data() {
+    QTest::addColumn<QSize>("scan");
+    QTest::addColumn<QPoint>("at");  // the frame's top-left corner before
+    QTest::addColumn<bool>("movesLeft");
+    QTest::addColumn<bool>("movesUp");
+    QTest::newRow("small scan, stays") << QSize(600, 400) << QPoint(200, 100) << false << false;
+    QTest::newRow("A4 low on the screen") << QSize(2480, 3508) << QPoint(200, 100) << false << true;
+    QTest::newRow("A4 right and low") << QSize(2480, 3508) << QPoint(700, 200) << true << true;
+    QTest::newRow("wide, right") << QSize(3000, 1100) << QPoint(300, 50) << true << false;
+    QTest::newRow("tall at the top") << QSize(600, 840) << QPoint(100, 0) << false << false;
+  }
+  void wholeWindowStaysOnScreen() {
+    QFETCH(QSize, scan);
+    QFETCH(QPoint, at);
+    QFETCH(bool, movesLeft);
+    QFETCH(bool, movesUp);
+    // What the window really adds on this platform.
+    platform::WindowFrame::setAroundOverride(QSize());
+    const auto restore = qScopeGuard([this] {
+      platform::WindowFrame::setAroundOverride(QSize(0, 0));
+      w_->move(0, 0);
+    });
+    const QRect area = platform::Screen::AvailableGeometry(w_);
+    QCOMPARE(area.size(), QSize(1440, 878));
+    w_->move(area.topLeft() + at);
+    QCOMPARE(w_->frameGeometry().topLeft(), area.topLeft() + at);
+
+    testsupport::OpenThroughDialog(w_, Scan(scan.width(), scan.height()));
+
+    QCOMPARE(Dialogs::messages(), QStringList());
+    const QRect frame = w_->frameGeometry();
+    QVERIFY2(area.contains(frame), qPrintable(QString("frame %1,%2 %3x%4")
+                                                  .arg(frame.x())
+                                                  .arg(frame.y())
+                                                  .arg(frame.width())
+                                                  .arg(frame.height())));
+    QCOMPARE(frame.x(), movesLeft ? area.right() + 1 - frame.width() : area.x() + at.x());
+    QCOMPARE(frame.y(), movesUp ? area.bottom() + 1 - frame.height() : area.y() + at.y());
   }
 
   void asksForAScanOnTheDesktop() {
@@ -272,6 +355,51 @@ class TestScanOpen : public QObject {
     QCOMPARE(w_->gspic != nullptr, taken);
     if (taken) QCOMPARE(w_->fname, name);
     QCOMPARE(Dialogs::messages(), QStringList());
+  }
+
+  // Of several dropped files the first scan is opened: the one that made
+  // the drop acceptable, whatever comes before it.
+  void dropOfSeveralFilesOpensTheFirstScan_data() {
+    QTest::addColumn<QStringList>("names");  // "remote" is a file not on this machine
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("text, then scan") << QStringList{"notes.txt", "first.tif"} << "first.tif";
+    QTest::newRow("scan, then text") << QStringList{"first.tif", "notes.txt"} << "first.tif";
+    QTest::newRow("png, then JPEG") << QStringList{"other.png", "photo.jpg"} << "photo.jpg";
+    QTest::newRow("two scans") << QStringList{"second.tif", "first.tif"} << "second.tif";
+    QTest::newRow("remote, then scan") << QStringList{"remote", "first.tif"} << "first.tif";
+  }
+  void dropOfSeveralFilesOpensTheFirstScan() {
+    QFETCH(QStringList, names);
+    QFETCH(QString, opened);
+    QList<QUrl> urls;
+    for (const QString& name : names) {
+      if (name == "remote") {
+        urls << QUrl("https://example.org/scan.tif");
+        continue;
+      }
+      const QString path = Path(name);
+      if (!QFile::exists(path)) {
+        if (name.endsWith(".txt")) {
+          QFile f(path);
+          QVERIFY(f.open(QIODevice::WriteOnly));
+          f.write("not a picture");
+        } else if (name.endsWith(".png")) {
+          QVERIFY(fixtures::BandImage(Kind::Gray8, 64, 32).save(path, "PNG"));
+        } else if (name.endsWith(".jpg")) {
+          QVERIFY(fixtures::WriteJpeg(path, Kind::Gray8, 64, 32, false));
+        } else {
+          QVERIFY(fixtures::WriteTiff(path, Kind::Gray8, COMPRESSION_LZW, 64, 32));
+        }
+      }
+      urls << QUrl::fromLocalFile(path);
+    }
+    QMimeData md;
+    md.setUrls(urls);
+    DropOnCanvas(w_->Canvas1(), md);
+    QCOMPARE(Dialogs::messages(), QStringList());
+    QVERIFY(w_->gspic);
+    QCOMPARE(w_->fname, opened);
+    QCOMPARE(w_->Title(), "Gradimet (" + opened + ")");
   }
 
   void readsEveryKindOfScan_data() {
@@ -408,7 +536,10 @@ class TestScanOpen : public QObject {
     QCOMPARE(Dialogs::messages(), QStringList({QString::fromUtf8("1点が選択されていません")}));
   }
 
-  void cleanupTestCase() { platform::Screen::setAvailableSizeOverride(QSize()); }
+  void cleanupTestCase() {
+    platform::Screen::setAvailableSizeOverride(QSize());
+    platform::WindowFrame::setAroundOverride(QSize());
+  }
 };
 
 QTEST_MAIN(TestScanOpen)

@@ -90,10 +90,49 @@ void E2EMainRoad::chartToCurveFile() {
   const QString scanPath = dir.filePath(sc.fileName);
   const QString curvePath = dir.filePath(QStringLiteral("result.acv"));
 
-  // Where the program will show the scan: shrunk to the screen when large.
-  const QSize avail = QGuiApplication::primaryScreen()->availableGeometry().size();
-  const core::ScreenFit fit =
-      core::FitToScreen(sc.width, sc.height, avail.width(), avail.height(), 280, kDesignHeight);
+  // Start it as a user does.
+  QProcess program;
+  program.setProcessChannelMode(QProcess::ForwardedChannels);
+  program.start(QStringLiteral(GRADIMET_EXE), {});
+  QVERIFY(program.waitForStarted(kPatience));
+  auto cleanup = qScopeGuard([&] {
+    if (program.state() != QProcess::NotRunning) {
+      program.kill();
+      program.waitForFinished(5000);
+    }
+  });
+
+  QVERIFY2(waitFor([] { return !visibleWindows(QStringLiteral("^名称未設定$")).isEmpty(); }),
+           "the splash window did not appear");
+  QVERIFY2(visibleWindows(QStringLiteral("^Gradimet$")).isEmpty(),
+           "the main window showed before the splash closed");
+  keepScreenshot(tag + "0-splash");
+  QStringList mains;
+  QVERIFY2(
+      waitFor([&] { return !(mains = visibleWindows(QStringLiteral("^Gradimet$"))).isEmpty(); }),
+      "the main window did not appear");
+  QVERIFY(waitFor([] { return visibleWindows(QStringLiteral("^名称未設定$")).isEmpty(); }));
+  const QString main = mains.first();
+  // The window as built: the content at its designed size under the menu
+  // bar, in the window manager's frame.
+  QRect startClient;
+  QVERIFY(waitFor([&] {
+    startClient = clientRect(main);
+    return startClient.width() == kDesignWidth && startClient.height() > kDesignHeight;
+  }));
+  const int menuBar = startClient.height() - kDesignHeight;
+  QVERIFY2(menuBar < 60, qPrintable(QString::number(menuBar)));
+  QMargins frame;
+  QVERIFY2(waitFor([&] { return !(frame = frameExtents(main)).isNull(); }),
+           "the window manager gave the window no frame");
+  keepScreenshot(tag + "1-curve-page-at-start");
+
+  // Where the program will show the scan: shrunk when the window, its menu
+  // bar and frame included, would not fit the screen.
+  const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+  const core::ScreenFit fit = core::FitToScreen(
+      sc.width, sc.height, avail.width() - frame.left() - frame.right(),
+      avail.height() - frame.top() - frame.bottom() - menuBar, 280, kDesignHeight);
   const double s = fit.shrink ? double(fit.newWidth) / sc.width : 1.0;
   std::array<int32_t, 3> obx, oby;
   for (int i = 0; i < 3; ++i) {
@@ -122,111 +161,116 @@ void E2EMainRoad::chartToCurveFile() {
   core::maketable(id, id, z);
   const core::StepLevels od2 = core::CorrectedOutputs(cd, id, id, z);
 
-  // Start it as a user does.
-  QProcess program;
-  program.setProcessChannelMode(QProcess::ForwardedChannels);
-  program.start(QStringLiteral(GRADIMET_EXE), {});
-  QVERIFY(program.waitForStarted(10000));
-  auto cleanup = qScopeGuard([&] {
-    if (program.state() != QProcess::NotRunning) {
-      program.kill();
-      program.waitForFinished(5000);
-    }
-  });
-
-  QVERIFY2(waitFor([] { return !visibleWindows(QStringLiteral("^名称未設定$")).isEmpty(); }, 10000),
-           "the splash window did not appear");
-  QVERIFY2(visibleWindows(QStringLiteral("^Gradimet$")).isEmpty(),
-           "the main window showed before the splash closed");
-  keepScreenshot(tag + "0-splash");
-  QStringList mains;
-  QVERIFY2(waitFor([&] { return !(mains = visibleWindows(QStringLiteral("^Gradimet$"))).isEmpty(); },
-                   8000),
-           "the main window did not appear");
-  QVERIFY(waitFor([] { return visibleWindows(QStringLiteral("^名称未設定$")).isEmpty(); }, 3000));
-  const QString main = mains.first();
-  QTest::qWait(400);
-  const QRect startClient = clientRect(main);
-  const int menuBar = startClient.height() - kDesignHeight;
-  QVERIFY2(menuBar >= 0 && menuBar < 60, qPrintable(QString::number(menuBar)));
-  keepScreenshot(tag + "1-curve-page-at-start");
-
   // Open the scan through the menu shortcut and the open dialog.
   key(QStringLiteral("ctrl+alt+o"));
   QStringList dialogs;
-  QVERIFY2(waitFor([&] { return !(dialogs = visibleWindows(QStringLiteral("72dpi"))).isEmpty(); },
-                   8000),
+  QVERIFY2(waitFor([&] {
+             return !(dialogs = visibleWindows(QStringLiteral("72dpi"))).isEmpty() &&
+                    activeWindow() == dialogs.first();
+           }),
            "the open dialog did not appear");
-  QTest::qWait(300);
   key(QStringLiteral("ctrl+a"));
-  typeText(scanPath);
+  pasteText(scanPath);
   key(QStringLiteral("Return"));
   const QString wantTitle = QStringLiteral("Gradimet (%1)").arg(sc.fileName);
-  QVERIFY2(waitFor([&] { return windowName(main) == wantTitle; }, 8000),
+  QVERIFY2(waitFor([&] { return windowName(main) == wantTitle; }),
            qPrintable(QStringLiteral("title is '%1'").arg(windowName(main))));
-  QTest::qWait(400);
-  const int dw = fit.shrink ? fit.newWidth + 280 + 130 : sc.width + 410;
+
+  // The window takes the scan's size and all of it, frame included, lies on
+  // the screen.
+  const QSize wantClient(std::max(fit.windowWidth, kDesignWidth),
+                         std::max(fit.windowHeight, kDesignHeight) + menuBar);
   QRect client;
-  QVERIFY(waitFor([&] { return (client = clientRect(main)).width() == std::max(dw, kDesignWidth); },
-                  5000));
+  const bool placed = waitFor([&] {
+    client = clientRect(main);
+    return client.size() == wantClient && avail.contains(client.marginsAdded(frame));
+  });
+  keepScreenshot(tag + "2-reference-page");
+  QVERIFY2(placed, qPrintable(QStringLiteral("client %1,%2 %3x%4, wanted %5x%6 on the screen")
+                                  .arg(client.x())
+                                  .arg(client.y())
+                                  .arg(client.width())
+                                  .arg(client.height())
+                                  .arg(wantClient.width())
+                                  .arg(wantClient.height())));
   const QPoint origin = client.topLeft() + QPoint(0, menuBar);
   const int dx = client.width() - kDesignWidth;  // right-anchored controls move by this
   auto at = [&](int x, int y) { return origin + QPoint(x, y); };
   auto right = [&](int x, int y) { return origin + QPoint(x + dx, y); };
-  keepScreenshot(tag + "2-reference-page");
+  auto around = [&](QPoint p) { return QRect(at(p.x() - 12, p.y() - 12), QSize(25, 25)); };
+  const QRect scanView(at(0, 0), shown.size());
+  const QRect pointPopup(right(539, 412), QSize(54, 20));
+  const QRect plotArea(right(515, 49), QSize(266, 266));
 
-  // Reference points 1, 2 and 3; Tab moves on to the next point.
-  click(at(sc.bx[0], sc.by[0]));
-  key(QStringLiteral("Tab"));
-  click(at(sc.bx[1], sc.by[1]));
-  key(QStringLiteral("Tab"));
-  click(at(sc.bx[2], sc.by[2]));
+  // Reference points 1, 2 and 3; Tab moves on to the next point. Each step
+  // waits for its mark or the popup's new number.
+  for (int i = 0; i < 3; ++i) {
+    const QPoint p(sc.bx[i], sc.by[i]);
+    QVERIFY2(changes(around(p), [&] { click(at(p.x(), p.y())); }),
+             qPrintable(QStringLiteral("reference point %1 was not marked").arg(i + 1)));
+    if (i < 2) {
+      QVERIFY2(changes(pointPopup, [] { key(QStringLiteral("Tab")); }),
+               "Tab did not choose the next reference point");
+    }
+  }
   keepScreenshot(tag + "3-reference-points");
-  click(right(528 + 44, 454 + 10));  // 完了
-  QTest::qWait(300);
+  QVERIFY2(changes(scanView, [&] { click(right(528 + 44, 454 + 10)); }),  // 完了
+           "the measuring points were not laid out");
   keepScreenshot(tag + "4-measuring-page");
 
   // Move one measuring point: pick it, then drop it.
-  click(at(from.x(), from.y()));
-  click(at(to.x(), to.y()));
+  const QRect moved = around(from).united(around(to));
+  QVERIFY2(changes(moved, [&] { click(at(from.x(), from.y())); }), "no measuring point was picked");
+  QVERIFY2(changes(moved, [&] { click(at(to.x(), to.y())); }), "the measuring point did not move");
   keepScreenshot(tag + "5-point-moved");
-  click(right(671 + 34, 459 + 10));  // 測定
-  QTest::qWait(300);
+  QVERIFY2(changes(scanView, [&] { click(right(671 + 34, 459 + 10)); }),  // 測定
+           "no measured values were shown");
   keepScreenshot(tag + "6-results-page");
-  click(right(671 + 34, 459 + 10));  // OK
-  QTest::qWait(500);
+  QVERIFY2(changes(plotArea, [&] { click(right(671 + 34, 459 + 10)); }),  // OK
+           "the curve page did not show");
   keepScreenshot(tag + "7-curve-page");
 
   // Take hold of one corrected point: the pointer jumps onto it.
   const int k = sc.draggedStep;
   const QPoint plot = right(515, 49);
   const QPoint onPoint = plot + QPoint(id[k] + 5, 260 - od2[k]);
+  const QImage plotBefore = grab(plotArea);
   mouseDown(plot + QPoint(id[k] + 5, 200));
-  QVERIFY2(waitFor([&] { return pointer() == onPoint; }, 3000),
+  QVERIFY2(waitFor([&] { return pointer() == onPoint; }),
            qPrintable(QStringLiteral("pointer at (%1, %2), point at (%3, %4)")
-                          .arg(pointer().x()).arg(pointer().y()).arg(onPoint.x()).arg(onPoint.y())));
+                          .arg(pointer().x())
+                          .arg(pointer().y())
+                          .arg(onPoint.x())
+                          .arg(onPoint.y())));
   mouseMoveTo(onPoint + QPoint(0, -5));
   mouseMoveTo(onPoint + QPoint(0, -10));
   mouseUp();
+  QVERIFY2(waitFor([&] { return grab(plotArea) != plotBefore; }), "the curve was not redrawn");
   keepScreenshot(tag + "8-point-dragged");
   core::StepLevels edited = od2;
   edited[k] = std::min(255, od2[k] + 10);
 
   // Save through the shortcut and the save dialog, then quit.
   key(QStringLiteral("ctrl+s"));
-  QVERIFY2(waitFor([&] { return visibleWindows(QStringLiteral(".")).size() > 1; }, 8000),
+  QString saveDialog;
+  QVERIFY2(waitFor([&] {
+             saveDialog = activeWindow();
+             return !saveDialog.isEmpty() && saveDialog != main &&
+                    visibleWindows(QStringLiteral(".")).contains(saveDialog);
+           }),
            "the save dialog did not appear");
-  QTest::qWait(400);
   keepScreenshot(tag + "9-save-dialog");
   key(QStringLiteral("ctrl+a"));
-  typeText(curvePath);
+  pasteText(curvePath);
   key(QStringLiteral("Return"));
-  QVERIFY2(waitFor([&] { return QFile::exists(curvePath); }, 8000), "nothing was saved");
-  QTest::qWait(300);
+  // Saved once the dialog has gone and the file is there.
+  QVERIFY2(waitFor([&] {
+             return QFile::exists(curvePath) &&
+                    !visibleWindows(QStringLiteral(".")).contains(saveDialog);
+           }),
+           "nothing was saved");
   key(QStringLiteral("ctrl+q"));
-  // The key helper lets events run, so the program may already have ended.
-  const bool quit =
-      program.state() == QProcess::NotRunning || program.waitForFinished(10000);
+  const bool quit = program.state() == QProcess::NotRunning || program.waitForFinished(kPatience);
   if (!quit) keepScreenshot(tag + "10-did-not-quit");
   QVERIFY2(quit, "the program did not quit");
   QCOMPARE(program.exitStatus(), QProcess::NormalExit);

@@ -1,5 +1,6 @@
 #include "xdesktop.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -53,27 +54,39 @@ QRect clientRect(const QString& id) {
                field("Height"));
 }
 
+QMargins frameExtents(const QString& id) {
+  QProcess p;
+  p.start(QStringLiteral("xprop"), {"-id", id, "_NET_FRAME_EXTENTS"});
+  p.waitForFinished(10000);
+  const QString out = QString::fromUtf8(p.readAllStandardOutput());
+  const QRegularExpression re(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"));
+  const QRegularExpressionMatch m = re.match(out);
+  if (!m.hasMatch()) return QMargins();
+  // left, right, top, bottom
+  return QMargins(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(),
+                  m.captured(4).toInt());
+}
+
+QString activeWindow() { return xdotool({"getactivewindow"}); }
+
+// X delivers input in the order it is sent, so the program handles every
+// step after the ones before it; the test waits only where it needs to see
+// the program's answer.
 void click(QPoint p) {
   mouseMoveTo(p);
   xdotool({"click", "1"});
-  QTest::qWait(150);
 }
 
 void mouseDown(QPoint p) {
   mouseMoveTo(p);
   xdotool({"mousedown", "1"});
-  QTest::qWait(150);
 }
 
 void mouseMoveTo(QPoint p) {
   xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())});
-  QTest::qWait(80);
 }
 
-void mouseUp() {
-  xdotool({"mouseup", "1"});
-  QTest::qWait(150);
-}
+void mouseUp() { xdotool({"mouseup", "1"}); }
 
 QPoint pointer() {
   const QString out = xdotool({"getmouselocation", "--shell"});
@@ -81,19 +94,27 @@ QPoint pointer() {
   return QPoint(rx.match(out).captured(1).toInt(), ry.match(out).captured(1).toInt());
 }
 
-void key(const QString& combo) {
-  xdotool({"key", "--clearmodifiers", combo});
-  QTest::qWait(200);
-}
+void key(const QString& combo) { xdotool({"key", "--clearmodifiers", combo}); }
 
-void typeText(const QString& text) {
-  xdotool({"type", "--delay", "60", text});
-  QTest::qWait(200);
+void pasteText(const QString& text) {
+  QGuiApplication::clipboard()->setText(text);
+  key(QStringLiteral("ctrl+v"));
 }
 
 QImage screenshot() {
   QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->grabWindow(0).toImage() : QImage();
+}
+
+QImage grab(const QRect& area) {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage() : QImage();
+}
+
+bool changes(const QRect& area, const std::function<void()>& action, int timeoutMs) {
+  const QImage before = grab(area);
+  action();
+  return waitFor([&] { return grab(area) != before; }, timeoutMs, 100);
 }
 
 void keepScreenshot(const QString& name) {
