@@ -51,13 +51,20 @@ void EditFld::refuse() {
   // the widget that is taking the focus half done.
   QTimer::singleShot(0, this, [this] {
     platform::Dialogs::MsgBox(QStringLiteral("０以上の数値を入力してください"));
+    // Once the message box has closed, the window manager may reactivate
+    // the window only later; the focus then arrives with the activation,
+    // and must still select the restored text so that typing replaces it.
+    refocusing_ = true;
     setFocus(Qt::OtherFocusReason);
   });
 }
 
 void EditFld::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
-  if (!WindowLevelFocusChange(event)) Event_GotFocus();
+  if (refocusing_ || !WindowLevelFocusChange(event)) {
+    refocusing_ = false;
+    Event_GotFocus();
+  }
 }
 
 void EditFld::focusOutEvent(QFocusEvent* event) {

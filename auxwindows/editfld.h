@@ -6,7 +6,9 @@
 //
 // Focus moves that come from the window being deactivated or from a popup
 // (a context menu) are not entering or leaving the field: the focus stays in
-// it within its window, so nothing is checked or remembered then.
+// it within its window, so nothing is checked or remembered then. The focus
+// that a refusal gives back is an exception: it is entering the field, also
+// when it only arrives with the window's activation.
 
 #include <QLineEdit>
 #include <QString>
@@ -42,4 +44,7 @@ class EditFld : public QLineEdit {
 
  private:
   void refuse();
+
+  // A refusal has sent the focus back and the field has not had it since.
+  bool refocusing_ = false;
 };

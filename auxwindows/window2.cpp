@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include "auxwindows/labelfont.h"
+#include "mainwindow/menu.h"
 #include "mainwindow/spline.h"
 #include "mainwindow/window1.h"
 #include "platform/base/color.h"
@@ -44,6 +45,9 @@ void Window2::Layout() {
   setWindowTitle(QStringLiteral("拡大表示"));
   setFont(auxwindows::LabelFont(platform::DefaultFontFamily(), 12));
   setFixedSize(kWidth, kHeight);
+  // No menu bar of its own, but the shared one's shortcuts work here too;
+  // the editor keeps Ctrl+Z for its own undo (see event()).
+  Menu::instance()->shareShortcuts(this);
   // A new editor opens in the middle of the screen; "拡大表示" then moves it
   // beside the scan view.
   if (QScreen* screen = QGuiApplication::primaryScreen())

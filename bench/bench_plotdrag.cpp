@@ -49,7 +49,6 @@ int main(int argc, char** argv) {
 
   Module1::Create();
   Window1* w = Window1::instance();
-  Window2* editor = Window2::instance();
   // A curve file of 16 points, as after loading one.
   for (size_t i = 0; i < Module1::od.size(); ++i)
     Module1::od[i] = std::min(255, Module1::id[i] + 10 * int(i % 3));
@@ -61,7 +60,9 @@ int main(int argc, char** argv) {
     g.ForeColor = platform::RGB(255, 100, 100);
     for (int i = 0; i < 256; ++i) g.FillRect(i, 255 - i, 1, 1);
   });
+  // The main plot alone: with the editor open, DrawCurve redraws it too.
   const double drawCurve = MedianUs(reps, [&](int) { w->DrawCurve(w->plot()->graphics(), gray); });
+  Window2* editor = Window2::instance();
 
   if (!w->plot_MouseDown(133, 132) || !w->win2prop) {
     std::fprintf(stderr, "no point held, or the editor is not open\n");

@@ -156,3 +156,11 @@ QMenuBar* Menu::buildMenuBar(QWidget* window) {
   for (const auto& m : menus_) bar->addMenu(m.get());
   return bar;
 }
+
+void Menu::shareShortcuts(QWidget* window) {
+  // An item is offered to the shortcut matching of every window it has
+  // been added to, as well as of the windows whose menu bar shows it.
+  for (const auto& m : menus_)
+    for (QAction* a : m->actions())
+      if (!a->shortcut().isEmpty()) window->addAction(a);
+}

@@ -36,6 +36,10 @@ class Menu : public QObject {
 
   // A new menu bar for window holding the shared menus; window owns it.
   QMenuBar* buildMenuBar(QWidget* window);
+  // Makes the items' shortcuts work while window, which shows no menu bar
+  // of its own, is the active window; as on a desktop whose one menu bar
+  // stays above every window of the program.
+  void shareShortcuts(QWidget* window);
 
  signals:
   // One of the shared menus is about to open in the active window.

@@ -163,7 +163,8 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
 
   // --- methods -------------------------------------------------------------
   // Rebuilds both spline tables, draws a new curve image p1 and shows it on
-  // g at (5, 5). c: colour of the original curve.
+  // g at (5, 5); an open enlarged editor is redrawn too. c: colour of the
+  // original curve.
   void DrawCurve(platform::Graphics& g, const QColor& c);
   bool OpenCurvefile();
   // The reset: back to the start state, keeping what a user would not want

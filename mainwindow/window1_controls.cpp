@@ -134,7 +134,7 @@ void Window1::CreateControls2() {
   ImageWell1_->setObjectName("ImageWell1");
   place(ImageWell1_, 649, 263, 120, 216);
   StaticText2_ = makeLabel(p0, "StaticText2", "設定する点番号", 529, 391, 100, 20);
-  PopupMenu1_ = new QComboBox(p0);
+  PopupMenu1_ = new platform::PopupMenu(p0);
   PopupMenu1_->setObjectName("PopupMenu1");
   PopupMenu1_->addItems({"1", "2", "3"});
   PopupMenu1_->setCurrentIndex(0);
@@ -150,7 +150,7 @@ void Window1::CreateControls2() {
       makeLabel(p1page, "StaticText3", QString::fromUtf8(kHelpPage1), 550, 263, 200, 124);
   makeMultiline(StaticText3_);
   StaticText5_ = makeLabel(p1page, "StaticText5", "測定点サイズ", 570, 390, 89, 20);
-  sokuteimenu_ = new QComboBox(p1page);
+  sokuteimenu_ = new platform::PopupMenu(p1page);
   sokuteimenu_->setObjectName("sokuteimenu");
   // The first two characters of a row are the sample size in pixels.
   sokuteimenu_->addItems({" 3x3", " 5x5", " 7x7", " 9x9", "11x11", "13x13", "15x15"});

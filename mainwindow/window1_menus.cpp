@@ -17,7 +17,8 @@ const char kSaveFailed[] = "ファイルの保存に失敗しました";
 // Brings the main window's menu items up to date before Qt matches a
 // keyboard shortcut against them: a disabled QAction never fires, and the
 // gamma calculator switches shared items off, so the enabling must come
-// first, as it does when a menu opens.
+// first, as it does when a menu opens. The enlarged editor, which takes the
+// shortcuts without a menu bar of its own, gets the same enabling.
 class ShortcutEnabling : public QObject {
  public:
   explicit ShortcutEnabling(Window1* window) : QObject(window), window_(window) {
@@ -30,7 +31,8 @@ class ShortcutEnabling : public QObject {
     if (e->type() != QEvent::ShortcutOverride || !watched->isWidgetType()) return false;
     const auto* key = static_cast<QKeyEvent*>(e);
     if (!(key->modifiers() & Qt::ControlModifier)) return false;
-    if (static_cast<QWidget*>(watched)->window() == window_) window_->Event_EnableMenuItems();
+    QWidget* top = static_cast<QWidget*>(watched)->window();
+    if (top == window_ || qobject_cast<Window2*>(top)) window_->Event_EnableMenuItems();
     return false;
   }
 

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 
+#include "auxwindows/window2.h"
 #include "mainwindow/curveimage.h"
 #include "mainwindow/spline.h"
 #include "mainwindow/window1.h"
@@ -16,6 +17,12 @@ void Window1::DrawCurve(platform::Graphics& g, const QColor& c) {
   g.DrawPicture(*p1, 5, 5, 256, 256, 0, 0, p1->Width(), p1->Height());
   // Shown at once, not only at the next paint request.
   plot()->update();
+  // Every change of a curve ends here; an open enlarged editor follows, so
+  // that it never shows a curve other than the one about to be saved. The
+  // flag comes first: no editor is made when none is open.
+  if (win2prop && Window2::exists())
+    Window2::instance()->DrawCurve(Window2::instance()->Lplot()->graphics(),
+                                   platform::HSV(0, 0, 0.5));
 }
 
 void Window1::DrawGrid(platform::Graphics& g) { curveimage::DrawGrid(g); }

@@ -3,7 +3,6 @@
 
 #include <QLabel>
 
-#include "auxwindows/window2.h"
 #include "core/module1.h"
 #include "mainwindow/plotedit.h"
 #include "mainwindow/spline.h"
@@ -33,11 +32,8 @@ void Window1::plot_MouseDrag(int, int y) {
 
   // A point moves only vertically, and only within the gray levels.
   Module1::od2[k] = plotedit::ClampLevel(260 - y);
+  // Redraws an open enlarged editor as well.
   DrawCurve(plot()->graphics(), platform::HSV(0, 0, 0.5));
-  // The flag comes first: no editor is made when none is open.
-  if (win2prop && Window2::exists())
-    Window2::instance()->DrawCurve(Window2::instance()->Lplot()->graphics(),
-                                   platform::HSV(0, 0, 0.5));
 }
 
 void Window1::plot_MouseUp(int, int) {

@@ -1,9 +1,11 @@
 #include "platform/controls.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTextLayout>
+#include <QWheelEvent>
 
 namespace platform {
 
@@ -123,5 +125,24 @@ void AnchorArea::relayout() {
     a.widget->move(width() - a.gap - a.widget->width(), a.widget->y());
   }
 }
+
+PopupMenu::PopupMenu(QWidget* parent) : QComboBox(parent) {
+  // A wheel passing over the control takes no focus either.
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void PopupMenu::keyPressEvent(QKeyEvent* e) {
+  const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+  const bool opensList = (e->key() == Qt::Key_Space && mods == Qt::NoModifier) ||
+                         (e->key() == Qt::Key_F4 && mods == Qt::NoModifier) ||
+                         (e->key() == Qt::Key_Down && mods == Qt::AltModifier);
+  if (opensList) {
+    showPopup();
+    return;
+  }
+  e->ignore();
+}
+
+void PopupMenu::wheelEvent(QWheelEvent* e) { e->ignore(); }
 
 }  // namespace platform

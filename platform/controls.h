@@ -8,9 +8,12 @@
 //    own line spacing (Japanese fonts here space lines wider than the
 //    Mac's, and the help texts must fit their designed boxes);
 //  - AnchorArea: a container that keeps the children anchored to its right
-//    edge at their distance to that edge when it is resized.
+//    edge at their distance to that edge when it is resized;
+//  - PopupMenu: a closed list showing its selected row, which changes only
+//    by a choice from its opened list.
 
 #include <QColor>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QList>
@@ -124,6 +127,22 @@ class AnchorArea : public QWidget {
     int gap;  // from the widget's right edge to the area's right edge
   };
   QList<Anchored> anchored_;
+};
+
+class PopupMenu : public QComboBox {
+  Q_OBJECT
+ public:
+  explicit PopupMenu(QWidget* parent = nullptr);
+
+ protected:
+  // A closed combo box of Qt steps through its rows with the arrow, page,
+  // Home and End keys, with typed first letters and with the mouse wheel,
+  // changing the setting with nothing to show for it. Here those go on to
+  // the parent; only the keys that open the list (Space, F4, Alt+Down) are
+  // answered. Inside the opened list the keys work as usual: the list has
+  // the keyboard then, not this control.
+  void keyPressEvent(QKeyEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
 };
 
 }  // namespace platform

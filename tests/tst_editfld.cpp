@@ -173,6 +173,44 @@ class TestEditFld : public QObject {
     QCOMPARE(Dialogs::messages().size(), 1);
   }
 
+  // On a desktop the message box takes the activation, and after it closes
+  // the window manager may give the window back only after the field has
+  // been given the focus: the focus then arrives with the activation. The
+  // restored text must be selected all the same, so that typing replaces
+  // it instead of adding to it.
+  void refusalFocusArrivingWithActivationSelectsText() {
+    Form f;
+    f.field->setText("50");
+    QVERIFY(f.open());
+    QWidget messageBox;  // stands in for the box, which scripted mode skips
+    messageBox.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&messageBox));
+    QVERIFY(f.open());
+
+    f.tabInTypeTabOut("-5");
+    // The refusal waits for the event loop; the box is active before then.
+    QApplication::setActiveWindow(&messageBox);
+    QTRY_COMPARE(Dialogs::messages(), QStringList{kRefusal});
+    QCOMPARE(QApplication::activeWindow(), &messageBox);
+    QVERIFY(!f.field->hasFocus());
+
+    // The activation the window manager gives back, as Qt delivers it.
+    QApplication::setActiveWindow(&f.window);
+    QVERIFY(f.field->hasFocus());
+    QCOMPARE(f.field->text(), QString("50"));
+    QVERIFY(f.wholeTextSelected());
+    QTest::keyClicks(f.field, "25");
+    QCOMPARE(f.field->text(), QString("25"));
+
+    // Later window switches are again no focus change of the field.
+    f.field->setSelection(1, 0);
+    QApplication::setActiveWindow(&messageBox);
+    QApplication::setActiveWindow(&f.window);
+    QVERIFY(f.field->hasFocus());
+    QVERIFY(!f.field->hasSelectedText());
+    QCOMPARE(f.field->TmpField, QString("50"));
+  }
+
   // Switching to another window is not leaving the field: nothing is
   // checked then, and coming back does not overwrite the remembered text.
   void windowSwitchIsNotLeaving() {

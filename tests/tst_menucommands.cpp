@@ -13,6 +13,7 @@
 
 #include "auxwindows/aboutbox.h"
 #include "auxwindows/gammawin.h"
+#include "auxwindows/window2.h"
 #include "core/module1.h"
 #include "mainwindow/menu.h"
 #include "mainwindow/window1.h"
@@ -147,6 +148,49 @@ class TestMenuCommands : public QObject {
     QTest::keyClick(w_->windowHandle(), key.key(), key.keyboardModifiers());
     QCOMPARE(Dialogs::requests().size(), 1);
     QCOMPARE(int(Dialogs::requests().first().kind), kind);
+  }
+
+  // The enlarged editor shows no menu bar, but the shared bar's shortcuts
+  // work while it is active, with the main window's enabling; Ctrl+Z stays
+  // the editor's own undo.
+  void shortcutsWorkWhileTheEditorIsActive_data() {
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("fires");
+    const auto ctrl = [](Qt::Key k) { return QKeyCombination(Qt::ControlModifier, k); };
+    QTest::newRow("Ctrl+O") << ctrl(Qt::Key_O) << "opencurvemenu" << true;
+    QTest::newRow("Ctrl+Alt+O") << QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_O)
+                                << "opentifmenuitem" << true;
+    QTest::newRow("Ctrl+S") << ctrl(Qt::Key_S) << "savecurvemenu" << true;
+    QTest::newRow("Ctrl+I") << ctrl(Qt::Key_I) << "initmenu" << true;
+    QTest::newRow("Ctrl+Q") << ctrl(Qt::Key_Q) << "FileQuit" << true;
+    QTest::newRow("Ctrl+X") << ctrl(Qt::Key_X) << "EditCut" << true;
+    QTest::newRow("Ctrl+C") << ctrl(Qt::Key_C) << "EditCopy" << true;
+    QTest::newRow("Ctrl+V") << ctrl(Qt::Key_V) << "EditPaste" << true;
+    QTest::newRow("Ctrl+Z") << ctrl(Qt::Key_Z) << "EditUndo" << false;
+  }
+  void shortcutsWorkWhileTheEditorIsActive() {
+    QFETCH(QKeyCombination, key);
+    QFETCH(QString, item);
+    QFETCH(bool, fires);
+    MessUp(w_);
+    w_->PagePanel1()->setValue(3);
+    SwitchOffLikeTheGammaCalculator(w_);
+    QPointer<Window2> editor = Window2::instance();
+    editor->Show();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    QSignalSpy triggered(Menu::instance()->item(item), &QAction::triggered);
+    Dialogs::cancelNext();
+    QTest::keyClick(editor->windowHandle(), key.key(), key.keyboardModifiers());
+    QCOMPARE(triggered.count(), fires ? 1 : 0);
+    if (item == "initmenu") QVERIFY(IsReset(w_));
+    if (item == "opencurvemenu" || item == "opentifmenuitem")
+      QCOMPARE(int(Dialogs::requests().value(0).kind), int(platform::DialogRequest::Open));
+    if (item == "savecurvemenu")
+      QCOMPARE(Dialogs::messages(), QStringList{"ファイルの保存に失敗しました"});
+    editor->close();
+    QTRY_VERIFY(editor.isNull());
+    QVERIFY(activateMain());
   }
 
   void anotherWindowDoesNotEnableTheMainWindowsItems() {

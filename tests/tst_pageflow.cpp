@@ -3,6 +3,7 @@
 // and the enlarged-editor menu item following the page.
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -65,6 +66,41 @@ class TestPageFlow : public QObject {
   void init() {
     w_->init();
     Dialogs::clearRecord();
+  }
+
+  // The popups of the pages change only by a choice from their opened list:
+  // neither a key on the closed popup nor the wheel over it.
+  void pagePopupsIgnoreKeysAndWheel_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("sampleSize");  // else the point number
+    QTest::addColumn<int>("key");          // 0: the wheel
+    QTest::newRow("sample size, Down") << 1 << true << int(Qt::Key_Down);
+    QTest::newRow("sample size, Up") << 1 << true << int(Qt::Key_Up);
+    QTest::newRow("sample size, wheel") << 1 << true << 0;
+    QTest::newRow("point number, wheel") << 0 << false << 0;
+  }
+  void pagePopupsIgnoreKeysAndWheel() {
+    QFETCH(int, page);
+    QFETCH(bool, sampleSize);
+    QFETCH(int, key);
+    w_->PagePanel1()->setValue(page);
+    w_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w_));
+    QComboBox* popup = sampleSize ? w_->sokuteimenu() : w_->PopupMenu1();
+    const int before = popup->currentIndex();
+    popup->setFocus();
+    QVERIFY(popup->hasFocus());
+    for (int i = 0; i < 3; ++i) {
+      if (key) {
+        QTest::keyClick(popup, Qt::Key(key));
+      } else {
+        const QPointF at = popup->rect().center();
+        QWheelEvent turn(at, popup->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(popup, &turn);
+      }
+    }
+    QCOMPARE(popup->currentIndex(), before);
   }
 
   void chartDiagramOnTheReferencePointPage() {

@@ -1,6 +1,7 @@
 // Picking on the scan view: reference points set by click and nudged by
 // keys, measuring points picked and dropped, the magnifier following the
 // pointer, the cursor, and keys that must not reach the page's controls.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -329,16 +330,24 @@ class TestPicking : public QObject {
     QVERIFY2(off.isEmpty(), qPrintable(off));
   }
 
-  // Elsewhere the keys are the controls' own.
+  // Elsewhere the keys are the controls' own: an arrow on the closed sample
+  // size popup moves no reference point (and, the popup changing only by a
+  // choice from its opened list, leaves the size as it is), while the key
+  // that opens the list does so.
   void keysOnOtherPagesAreLeftToTheControls() {
     LayOut();
     w_->sokuteimenu()->setFocus();
     QCOMPARE(QApplication::focusWidget(), w_->sokuteimenu());
     QTest::keyClick(KeyTarget(w_), Qt::Key_Down);
-    QCOMPARE(w_->sokuteimenu()->currentIndex(), 4);
+    QCOMPARE(w_->sokuteimenu()->currentIndex(), 3);
     QCOMPARE(w_->basex, kBaseX);
     QCOMPARE(w_->basey, kBaseY);
-    w_->sokuteimenu()->setCurrentIndex(3);
+    QTest::keyClick(KeyTarget(w_), Qt::Key_Space);
+    QTRY_VERIFY(w_->sokuteimenu()->view()->isVisible());
+    w_->sokuteimenu()->hidePopup();
+    QTRY_VERIFY(!w_->sokuteimenu()->view()->isVisible());
+    QCOMPARE(w_->basex, kBaseX);
+    QCOMPARE(w_->basey, kBaseY);
   }
 
   // --- cursor and paint ------------------------------------------------------------

@@ -16,6 +16,8 @@
 #include "mainwindow/window1.h"
 #include "platform/base/color.h"
 #include "platform/desktop.h"
+#include "platform/dialogs.h"
+#include "tests/support/curvefiles.h"
 #include "tests/support/plotfixture.h"
 #include "tests/support/window1_fixture.h"
 
@@ -372,6 +374,61 @@ class TestWindow2 : public QObject {
     release(w->plot(), QPoint(133, 60));
     // It records nothing to undo in the editor.
     QCOMPARE(e->iochanged, -1);
+  }
+
+  // The main window's commands that replace a curve redraw an open editor
+  // as well, so that both plots show the curves that would be saved.
+  void editorFollowsTheMainWindowsCurveChanges_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("OK") << "OK";
+    QTest::newRow("LOAD") << "LOAD";
+    QTest::newRow("menu カーブを開く") << "opencurvemenu";
+    QTest::newRow("DISCARD") << "DISCARD";
+    QTest::newRow("初期化") << "init";
+    QTest::newRow("menu 初期化") << "initmenu";
+  }
+  void editorFollowsTheMainWindowsCurveChanges() {
+    QFETCH(QString, command);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("curve.acv");
+    QVERIFY(
+        testsupport::WriteBytes(file, testsupport::PlainCurveFile({0, 128, 255}, {0, 60, 255})));
+    // A measured table, a loaded original curve and an edited corrected
+    // curve: each command changes at least one of the curves.
+    testsupport::putScanWithPoints(w);
+    Module1::id = {0, 128, 255};
+    Module1::od = {0, 200, 255};
+    w->loaded = true;
+    w->scanflg = false;
+    Module1::od2[7] = 220;
+    w->PagePanel1()->setValue(command == "OK" ? 2 : 3);
+    redrawMain();
+    Window2* e = openEditor();
+    const QImage before = e->Lplot()->surface().copy();
+
+    if (command == "OK") {
+      w->PushButton7()->click();
+    } else if (command == "LOAD") {
+      platform::Dialogs::answerNext(file);
+      w->PushButton1()->click();
+    } else if (command == "opencurvemenu") {
+      platform::Dialogs::answerNext(file);
+      w->opencurvemenu()->trigger();
+    } else if (command == "DISCARD") {
+      w->PushButton4()->click();
+    } else if (command == "init") {
+      w->PushButton2()->click();
+    } else {
+      w->initmenu()->trigger();
+    }
+
+    const QImage shown = e->Lplot()->surface().copy();
+    QVERIFY(shown != before);
+    // What the editor shows is what it draws from the curves as they are.
+    e->DrawCurve(e->Lplot()->graphics(), platform::HSV(0, 0, 0.5));
+    QCOMPARE(shown, e->Lplot()->surface());
+    QVERIFY(w->win2prop);
+    testsupport::dropScan(w);
   }
 
   void closing_data() {
