@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/fit.h"
+#include "core/scaledcopy.h"
 #include "core/scanimage.h"
 
 namespace {

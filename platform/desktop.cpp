@@ -46,14 +46,21 @@ KeyState& keys() {
 
 int keyIndex(int qtKey) {
   switch (qtKey) {
-    case Qt::Key_Up: return Keyboard::Up;
-    case Qt::Key_Down: return Keyboard::Down;
-    case Qt::Key_Left: return Keyboard::Left;
-    case Qt::Key_Right: return Keyboard::Right;
+    case Qt::Key_Up:
+      return Keyboard::Up;
+    case Qt::Key_Down:
+      return Keyboard::Down;
+    case Qt::Key_Left:
+      return Keyboard::Left;
+    case Qt::Key_Right:
+      return Keyboard::Right;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return Keyboard::Tab;
-    case Qt::Key_Z: return Keyboard::Z;
-    default: return -1;
+    case Qt::Key_Backtab:
+      return Keyboard::Tab;
+    case Qt::Key_Z:
+      return Keyboard::Z;
+    default:
+      return -1;
   }
 }
 
@@ -72,7 +79,8 @@ class KeyTracker : public QObject {
       } else if (i >= 0 && !ke->isAutoRepeat()) {
         keys().held[i] = false;
       }
-    } else if (e->type() == QEvent::ApplicationStateChange || e->type() == QEvent::WindowDeactivate) {
+    } else if (e->type() == QEvent::ApplicationStateChange ||
+               e->type() == QEvent::WindowDeactivate) {
       // Releases that happen while another application is active never reach us.
       keys().held.fill(false);
     }
@@ -158,5 +166,8 @@ void Clock::setNowOverride(const QDateTime& t) { nowOverride() = t; }
 
 QCursor Cursors::StandardPointer() { return QCursor(Qt::ArrowCursor); }
 QCursor Cursors::ArrowNorthSouth() { return QCursor(Qt::SizeVerCursor); }
+
+BusyCursor::BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+BusyCursor::~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
 
 }  // namespace platform

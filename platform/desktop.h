@@ -34,8 +34,7 @@ class Keyboard {
   static bool ShiftKey();
 
   // --- Test seam: pretend these keys and modifiers are held. ---
-  static void setHeld(std::initializer_list<Key> keys, bool shift = false,
-                      bool command = false);
+  static void setHeld(std::initializer_list<Key> keys, bool shift = false, bool command = false);
   static void releaseAll();
 };
 
@@ -49,7 +48,7 @@ class Pointer {
 
 class Clock {
  public:
-  static QDateTime Now();  // local date and time
+  static QDateTime Now();                          // local date and time
   static void setNowOverride(const QDateTime& t);  // invalid clears it
 };
 
@@ -57,6 +56,15 @@ class Cursors {
  public:
   static QCursor StandardPointer();
   static QCursor ArrowNorthSouth();
+};
+
+// Shows the busy pointer over the whole program while it lives.
+class BusyCursor {
+ public:
+  BusyCursor();
+  ~BusyCursor();
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
 }  // namespace platform

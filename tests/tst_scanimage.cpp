@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "core/scaledcopy.h"
 #include "core/scanimage.h"
 #include "support/scanfixtures.h"
 
