@@ -145,6 +145,11 @@ ScanLoad ScanSource::read(int width, int height) {
     if (out.error.isEmpty()) out.error = QStringLiteral("not enough memory for the picture");
     return out;
   }
+  // A shrunken scan is kept at depth 32 even where the decoder's own scaling
+  // gave the size.
+  if (QSize(width, height) != size_ && stored.format() != QImage::Format_RGB32) {
+    stored = stored.convertToFormat(QImage::Format_RGB32);
+  }
   out.image = Oriented(stored, orientation_);
   if (out.image.isNull()) out.error = QStringLiteral("not enough memory for the picture");
   return out;

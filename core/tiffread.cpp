@@ -71,8 +71,10 @@ void UnmapProc(thandle_t, void*, toff_t) {}
 
 void Keep(Handle* handle, const char* module, const char* fmt, va_list ap) {
   if (!handle->error.isEmpty()) return;
-  char text[512];
-  std::vsnprintf(text, sizeof text, fmt, ap);
+  char buffer[512];
+  std::vsnprintf(buffer, sizeof buffer, fmt, ap);
+  // The handle has no name of its own; the file is named by whoever logs.
+  const char* text = std::strncmp(buffer, ": ", 2) == 0 ? buffer + 2 : buffer;
   handle->error = module && *module ? QString::fromLocal8Bit(module) + QStringLiteral(": ") +
                                           QString::fromLocal8Bit(text)
                                     : QString::fromLocal8Bit(text);
