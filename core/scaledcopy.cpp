@@ -32,47 +32,80 @@ std::vector<PictureRows::Span> PictureRows::Spans(int from, int to) {
   return spans;
 }
 
+QImage PictureRows::NewPicture(int sourceWidth, int sourceHeight, RowFormat format, int width,
+                               int height) {
+  if (sourceWidth < 1 || sourceHeight < 1 || width < 1 || height < 1 || width > sourceWidth ||
+      height > sourceHeight) {
+    return QImage();
+  }
+  const bool shrink = width != sourceWidth || height != sourceHeight;
+  return QImage(
+      width, height,
+      format == RowFormat::Gray8 && !shrink ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+}
+
 PictureRows::PictureRows(int sourceWidth, int sourceHeight, RowFormat format, int width, int height)
     : sourceWidth_(sourceWidth),
       sourceHeight_(sourceHeight),
       channels_(format == RowFormat::Gray8 ? 1 : 4),
       shrink_(width != sourceWidth || height != sourceHeight) {
-  if (sourceWidth < 1 || sourceHeight < 1 || width < 1 || height < 1 || width > sourceWidth ||
-      height > sourceHeight) {
-    return;
+  owned_ = NewPicture(sourceWidth, sourceHeight, format, width, height);
+  picture_ = &owned_;
+  if (!owned_.isNull()) start(0, height);
+}
+
+PictureRows::PictureRows(int sourceWidth, int sourceHeight, RowFormat format, QImage* picture,
+                         int firstRow, int endRow)
+    : sourceWidth_(sourceWidth),
+      sourceHeight_(sourceHeight),
+      channels_(format == RowFormat::Gray8 ? 1 : 4),
+      shrink_(picture->width() != sourceWidth || picture->height() != sourceHeight),
+      picture_(picture) {
+  if (!picture->isNull() && firstRow >= 0 && firstRow < endRow && endRow <= picture->height()) {
+    start(firstRow, endRow);
   }
+}
+
+void PictureRows::start(int firstRow, int endRow) {
+  endRow_ = endRow;
+  target_ = firstRow;
   if (!shrink_) {
-    image_ = QImage(width, height,
-                    format == RowFormat::Gray8 ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    firstSource_ = firstRow;
+    endSource_ = endRow;
+    next_ = firstRow;
     return;
   }
-  image_ = QImage(width, height, QImage::Format_RGB32);
-  if (image_.isNull()) return;
-  const std::size_t rowBytes = std::size_t(sourceWidth) * std::size_t(channels_);
+  const int height = picture_->height();
+  rowStep_ = static_cast<double>(sourceHeight_) / height;
+  firstSource_ = static_cast<int>(std::floor(firstRow * rowStep_));
+  endSource_ = endRow == height
+                   ? sourceHeight_
+                   : std::min(sourceHeight_, static_cast<int>(std::ceil(endRow * rowStep_)));
+  next_ = firstSource_;
+  const std::size_t rowBytes = std::size_t(sourceWidth_) * std::size_t(channels_);
   line_.assign(rowBytes, 0);
   acc_.assign(rowBytes, 0.0f);
-  columns_ = Spans(sourceWidth, width);
-  rowStep_ = static_cast<double>(sourceHeight) / height;
-  norm_ = static_cast<float>(static_cast<double>(width) * height /
-                             (static_cast<double>(sourceWidth) * sourceHeight));
+  columns_ = Spans(sourceWidth_, picture_->width());
+  norm_ = static_cast<float>(static_cast<double>(picture_->width()) * height /
+                             (static_cast<double>(sourceWidth_) * sourceHeight_));
 }
 
 uchar* PictureRows::row() {
-  if (!shrink_) return image_.scanLine(next_);
+  if (!shrink_) return picture_->scanLine(next_);
   return line_.data();
 }
 
 void PictureRows::rowDone() {
-  if (next_ >= sourceHeight_) return;
+  if (next_ >= endSource_) return;
   const int y = next_++;
   if (!shrink_) return;
   // The output rows this source row overlaps: at most two, since each output
   // row covers at least one source row.
-  const int height = image_.height();
+  const int height = picture_->height();
   const std::size_t n = acc_.size();
   const uchar* in = line_.data();
   float* acc = acc_.data();
-  for (;;) {
+  while (target_ < endRow_) {
     const double begin = target_ * rowStep_;
     const double end = target_ + 1 == height ? sourceHeight_ : (target_ + 1) * rowStep_;
     const float w = static_cast<float>(std::min<double>(y + 1, end) - std::max<double>(y, begin));
@@ -83,15 +116,16 @@ void PictureRows::rowDone() {
     }
     if (end > y + 1) break;
     emitRow();
-    if (++target_ == height) break;
+    ++target_;
   }
 }
 
 void PictureRows::emitRow() {
-  auto* out = reinterpret_cast<QRgb*>(image_.scanLine(target_));
+  auto* out = reinterpret_cast<QRgb*>(picture_->scanLine(target_));
   const float* acc = acc_.data();
+  // Sums are never negative: adding a half and truncating rounds them.
   const auto level = [this](float sum) {
-    return static_cast<uint32_t>(std::clamp(static_cast<int>(std::lround(sum * norm_)), 0, 255));
+    return static_cast<uint32_t>(std::min(static_cast<int>(sum * norm_ + 0.5f), 255));
   };
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     const Span& span = columns_[i];
@@ -121,8 +155,8 @@ void PictureRows::emitRow() {
 }
 
 QImage PictureRows::take() {
-  if (!complete()) return QImage();
-  return std::move(image_);
+  if (!complete() || picture_ != &owned_) return QImage();
+  return std::move(owned_);
 }
 
 QImage ScaledCopy(const QImage& source, int width, int height) {

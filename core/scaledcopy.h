@@ -21,17 +21,28 @@ class PictureRows {
   // smaller picture (of depth 32, RGB32) holds the exact area average of
   // what each of its pixels covers.
   PictureRows(int sourceWidth, int sourceHeight, RowFormat format, int width, int height);
+  // Builds only rows [firstRow, endRow) of a picture made by NewPicture for
+  // the same sizes, from the source rows firstSourceRow() .. endSourceRow()
+  // - 1; several such parts may fill one picture at once, each in a thread
+  // of its own.
+  PictureRows(int sourceWidth, int sourceHeight, RowFormat format, QImage* picture, int firstRow,
+              int endRow);
+  // The picture the rows are built into; null when the sizes do not suit.
+  static QImage NewPicture(int sourceWidth, int sourceHeight, RowFormat format, int width,
+                           int height);
   PictureRows(const PictureRows&) = delete;
   PictureRows& operator=(const PictureRows&) = delete;
 
   // Null when the picture could not be made (no memory, or a size the
   // averaging cannot give).
-  bool isNull() const { return image_.isNull(); }
+  bool isNull() const { return !picture_ || picture_->isNull(); }
+  int firstSourceRow() const { return firstSource_; }
+  int endSourceRow() const { return endSource_; }
   // Where the next source row goes: sourceWidth bytes or QRgbs.
   uchar* row();
   void rowDone();
-  bool complete() const { return next_ == sourceHeight_; }
-  // The picture, once every row is in.
+  bool complete() const { return next_ == endSource_; }
+  // The picture, once every row is in (for the whole picture only).
   QImage take();
 
  private:
@@ -42,12 +53,17 @@ class PictureRows {
     std::vector<float> weights;
   };
   static std::vector<Span> Spans(int from, int to);
+  void start(int firstRow, int endRow);
   void emitRow();
 
   int sourceWidth_, sourceHeight_;
   int channels_;  // bytes a source pixel
   bool shrink_;
-  QImage image_;
+  QImage owned_;
+  QImage* picture_ = nullptr;
+  int endRow_ = 0;
+  int firstSource_ = 0;
+  int endSource_ = 0;
   int next_ = 0;    // the source row row() hands out
   int target_ = 0;  // the output row the accumulator collects
   double rowStep_ = 1;

@@ -8,12 +8,15 @@
 #include <tiffio.h>
 
 #include <QByteArray>
+#include <QMutex>
 #include <QScopeGuard>
+#include <QThread>
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "core/scaledcopy.h"
@@ -27,44 +30,56 @@ namespace {
 // A band of strips larger than this is read row by row instead.
 constexpr qint64 kStripBandBytes = 4 * 1024 * 1024;
 
+// One libtiff handle's view of the device. Several handles (one a thread)
+// may read one device: each keeps its own position, and reads take turns.
 struct Handle {
   QIODevice* device;
-  qint64 base;  // where the TIFF starts in the device
+  QMutex* lock;
+  qint64 base;     // where the TIFF starts in the device
+  qint64 pos = 0;  // from base
   QString error;
 };
 
 Handle* H(thandle_t h) { return static_cast<Handle*>(h); }
 
 tmsize_t ReadProc(thandle_t h, void* buffer, tmsize_t size) {
-  const qint64 n = H(h)->device->read(static_cast<char*>(buffer), size);
-  return n < 0 ? 0 : static_cast<tmsize_t>(n);
+  Handle* handle = H(h);
+  const QMutexLocker locker(handle->lock);
+  if (!handle->device->seek(handle->base + handle->pos)) return 0;
+  const qint64 n = handle->device->read(static_cast<char*>(buffer), size);
+  if (n <= 0) return 0;
+  handle->pos += n;
+  return static_cast<tmsize_t>(n);
 }
 
 tmsize_t WriteProc(thandle_t, void*, tmsize_t) { return 0; }
 
+toff_t SizeProc(thandle_t h) {
+  const QMutexLocker locker(H(h)->lock);
+  return static_cast<toff_t>(H(h)->device->size() - H(h)->base);
+}
+
 toff_t SeekProc(thandle_t h, toff_t offset, int whence) {
-  QIODevice* device = H(h)->device;
-  const qint64 base = H(h)->base;
-  qint64 target = -1;
+  Handle* handle = H(h);
   const auto delta = static_cast<qint64>(offset);
+  qint64 target = -1;
   switch (whence) {
     case SEEK_SET:
-      target = base + delta;
+      target = delta;
       break;
     case SEEK_CUR:
-      target = device->pos() + delta;
+      target = handle->pos + delta;
       break;
     case SEEK_END:
-      target = device->size() + delta;
+      target = static_cast<qint64>(SizeProc(h)) + delta;
       break;
   }
-  if (target < base || !device->seek(target)) return static_cast<toff_t>(-1);
-  return static_cast<toff_t>(target - base);
+  if (target < 0) return static_cast<toff_t>(-1);
+  handle->pos = target;
+  return static_cast<toff_t>(target);
 }
 
 int CloseProc(thandle_t) { return 0; }
-
-toff_t SizeProc(thandle_t h) { return static_cast<toff_t>(H(h)->device->size() - H(h)->base); }
 
 int MapProc(thandle_t, void**, toff_t*) { return 0; }
 void UnmapProc(thandle_t, void*, toff_t) {}
@@ -106,28 +121,58 @@ enum class Layout { Gray, Palette, Rgb, Cmyk, Rgba };
 
 uint8_t To8(uint32_t v16) { return static_cast<uint8_t>((v16 * 255 + 32767) / 65535); }
 
+// A libtiff handle on the device, with its own error handlers.
+struct Opened {
+  Handle handle;
+  std::unique_ptr<TIFFOpenOptions, OptionsFreer> options;
+  std::unique_ptr<TIFF, TiffCloser> tif;
+
+  Opened(QIODevice* device, QMutex* lock, qint64 base) : handle{device, lock, base, 0, {}} {}
+  bool open() {
+    options.reset(TIFFOpenOptionsAlloc());
+    if (!options) return false;
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), ErrorHandler, &handle);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), WarningHandler, &handle);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(kMaxDecodedBytes));
+    // "m": no memory mapping, everything goes through the device.
+    tif.reset(TIFFClientOpenExt("", "rm", &handle, ReadProc, WriteProc, SeekProc, CloseProc,
+                                SizeProc, MapProc, UnmapProc, options.get()));
+    return tif != nullptr;
+  }
+  QString failure(const char* fallback) const {
+    return handle.error.isEmpty() ? QString::fromLatin1(fallback) : handle.error;
+  }
+};
+
 class TiffDecoder final : public ScanDecoder {
  public:
-  explicit TiffDecoder(QIODevice& device) : handle_{&device, device.pos(), {}} {}
+  explicit TiffDecoder(QIODevice& device)
+      : main_(std::make_unique<Opened>(&device, &lock_, device.pos())) {}
 
   bool readHeader(ScanHeader* header, QString* error) override;
   QImage decode(int width, int height, QString* error) override;
 
  private:
-  QString failure(const char* fallback) const {
-    return handle_.error.isEmpty() ? QString::fromLatin1(fallback) : handle_.error;
-  }
   bool chooseLayout(QString* error);
+  // Sets what each handle must be told before it reads.
+  void prepare(TIFF* tif) const;
   // One stored row, its planes' bytes (one plane unless planar), into the
   // picture's row.
   void unpack(const uint8_t* const* planes, uchar* out) const;
-  bool readStrips(PictureRows& rows, QString* error);
-  bool readTiles(PictureRows& rows, QString* error);
-  bool readRgba(PictureRows& rows, QString* error);
+  // The source rows the part of the picture needs, through one handle.
+  // These only read the decoder's layout, so that threads may share it.
+  bool readStrips(Opened& file, PictureRows& rows, QString* error) const;
+  bool readTiles(Opened& file, PictureRows& rows, QString* error) const;
+  bool readRgba(Opened& file, PictureRows& rows, QString* error) const;
+  bool readPart(Opened& file, PictureRows& rows, QString* error) const;
+  // How many threads read the page: strips and tiles decode independently.
+  int threadsFor(int width, int height) const;
 
-  Handle handle_;
-  std::unique_ptr<TIFFOpenOptions, OptionsFreer> options_;
-  std::unique_ptr<TIFF, TiffCloser> tif_;
+  QMutex lock_;
+  std::unique_ptr<Opened> main_;
+  bool jpegRgb_ = false;   // libjpeg is to give RGB for YCbCr
+  bool rowByRow_ = false;  // strips too large for a band are read by scanline
+  qint64 bandBytes_ = 0;
   uint32_t width_ = 0;
   uint32_t height_ = 0;
   uint16_t bits_ = 1;
@@ -142,22 +187,11 @@ class TiffDecoder final : public ScanDecoder {
 };
 
 bool TiffDecoder::readHeader(ScanHeader* header, QString* error) {
-  options_.reset(TIFFOpenOptionsAlloc());
-  if (!options_) {
-    *error = QStringLiteral("not enough memory");
+  if (!main_->open()) {
+    *error = main_->failure("not a readable TIFF file");
     return false;
   }
-  TIFFOpenOptionsSetErrorHandlerExtR(options_.get(), ErrorHandler, &handle_);
-  TIFFOpenOptionsSetWarningHandlerExtR(options_.get(), WarningHandler, &handle_);
-  TIFFOpenOptionsSetMaxSingleMemAlloc(options_.get(), static_cast<tmsize_t>(kMaxDecodedBytes));
-  // "m": no memory mapping, everything goes through the device.
-  tif_.reset(TIFFClientOpenExt("", "rm", &handle_, ReadProc, WriteProc, SeekProc, CloseProc,
-                               SizeProc, MapProc, UnmapProc, options_.get()));
-  if (!tif_) {
-    *error = failure("not a readable TIFF file");
-    return false;
-  }
-  TIFF* tif = tif_.get();
+  TIFF* tif = main_->tif.get();
   TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width_);
   TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height_);
   if (width_ == 0 || height_ == 0 || width_ > 0x7fffffff || height_ > 0x7fffffff) {
@@ -173,7 +207,7 @@ bool TiffDecoder::readHeader(ScanHeader* header, QString* error) {
 }
 
 bool TiffDecoder::chooseLayout(QString* error) {
-  TIFF* tif = tif_.get();
+  TIFF* tif = main_->tif.get();
   uint16_t format = SAMPLEFORMAT_UINT;
   uint16_t inkSet = INKSET_CMYK;
   uint16_t compression = COMPRESSION_NONE;
@@ -200,7 +234,8 @@ bool TiffDecoder::chooseLayout(QString* error) {
   if (photometric_ == PHOTOMETRIC_YCBCR && compression == COMPRESSION_JPEG && bits_ == 8 &&
       samples_ == 3 && !planar) {
     // libjpeg converts to RGB itself, upsampling the colour.
-    TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+    jpegRgb_ = true;
+    prepare(tif);
     layout_ = Layout::Rgb;
   } else if (!uint) {
     layout_ = Layout::Rgba;
@@ -233,7 +268,7 @@ bool TiffDecoder::chooseLayout(QString* error) {
     uint16_t* g = nullptr;
     uint16_t* b = nullptr;
     if (!TIFFGetField(tif, TIFFTAG_COLORMAP, &r, &g, &b) || !r || !g || !b) {
-      *error = failure("the TIFF palette is missing");
+      *error = main_->failure("the TIFF palette is missing");
       return false;
     }
     const std::size_t n = std::size_t{1} << bits_;
@@ -255,7 +290,29 @@ bool TiffDecoder::chooseLayout(QString* error) {
   gray_ = layout_ == Layout::Gray;
   const int colourSamples = layout_ == Layout::Gray ? 1 : layout_ == Layout::Rgb ? 3 : 4;
   planes_ = planar ? colourSamples : 1;
+
+  // The band of rows read at once: a row of tiles, or a strip unless that
+  // is so large that rows are read one at a time.
+  if (TIFFIsTiled(tif)) {
+    uint32_t tileWidth = 1;
+    uint32_t tileHeight = 1;
+    TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth);
+    TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileHeight);
+    bandBytes_ = TIFFTileSize64(tif) *
+                 ((width_ + std::max(tileWidth, 1u) - 1) / std::max(tileWidth, 1u)) * planes_;
+  } else {
+    uint32_t rowsPerStrip = height_;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, height_);
+    const qint64 rowBytes = TIFFScanlineSize64(tif);
+    rowByRow_ = rowBytes * rowsPerStrip * planes_ > kStripBandBytes;
+    bandBytes_ = rowBytes * (rowByRow_ ? 1 : rowsPerStrip) * planes_;
+  }
   return true;
+}
+
+void TiffDecoder::prepare(TIFF* tif) const {
+  if (jpegRgb_) TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
 }
 
 void TiffDecoder::unpack(const uint8_t* const* planes, uchar* out) const {
@@ -329,38 +386,94 @@ void TiffDecoder::unpack(const uint8_t* const* planes, uchar* out) const {
 }
 
 QImage TiffDecoder::decode(int width, int height, QString* error) {
-  if (!tif_) {
+  if (!main_->tif) {
     *error = QStringLiteral("the TIFF file is not open");
     return QImage();
   }
-  PictureRows rows(static_cast<int>(width_), static_cast<int>(height_),
-                   gray_ ? RowFormat::Gray8 : RowFormat::Rgb32, width, height);
-  if (rows.isNull()) {
+  const RowFormat format = gray_ ? RowFormat::Gray8 : RowFormat::Rgb32;
+  QImage picture = PictureRows::NewPicture(static_cast<int>(width_), static_cast<int>(height_),
+                                           format, width, height);
+  if (picture.isNull()) {
     *error = QStringLiteral("not enough memory for the picture");
     return QImage();
   }
-  bool ok = false;
-  if (layout_ == Layout::Rgba) {
-    ok = readRgba(rows, error);
-  } else if (TIFFIsTiled(tif_.get())) {
-    ok = readTiles(rows, error);
-  } else {
-    ok = readStrips(rows, error);
+  const int threads = threadsFor(width, height);
+  if (threads <= 1) {
+    PictureRows rows(static_cast<int>(width_), static_cast<int>(height_), format, &picture, 0,
+                     height);
+    const bool ok = readPart(*main_, rows, error);
+    main_.reset();
+    return ok ? picture : QImage();
   }
-  tif_.reset();
-  if (ok && !handle_.error.isEmpty()) {
-    // A warning that means lost data, or an error libtiff recovered from.
-    *error = handle_.error;
-    ok = false;
+
+  // Each thread fills a range of the picture's rows from the strips or
+  // tiles those cover, through a handle of its own.
+  std::vector<QString> errors(static_cast<std::size_t>(threads));
+  const auto work = [&](int part) {
+    QString& partError = errors[static_cast<std::size_t>(part)];
+    Opened file(main_->handle.device, &lock_, main_->handle.base);
+    if (!file.open()) {
+      partError = file.failure("not a readable TIFF file");
+      return;
+    }
+    prepare(file.tif.get());
+    PictureRows rows(static_cast<int>(width_), static_cast<int>(height_), format, &picture,
+                     height * part / threads, height * (part + 1) / threads);
+    if (rows.isNull()) {
+      partError = QStringLiteral("not enough memory for the picture");
+      return;
+    }
+    readPart(file, rows, &partError);
+  };
+  std::vector<std::thread> pool;
+  for (int part = 1; part < threads; ++part) pool.emplace_back(work, part);
+  work(0);
+  for (std::thread& t : pool) t.join();
+  main_.reset();
+  for (const QString& e : errors) {
+    if (!e.isEmpty()) {
+      *error = e;
+      return QImage();
+    }
   }
-  if (!ok) return QImage();
-  QImage out = rows.take();
-  if (out.isNull()) *error = QStringLiteral("the TIFF image data end early");
-  return out;
+  return picture;
 }
 
-bool TiffDecoder::readStrips(PictureRows& rows, QString* error) {
-  TIFF* tif = tif_.get();
+int TiffDecoder::threadsFor(int width, int height) const {
+  // Small pages, libtiff's own conversion and scanline reading stay on one
+  // thread; so does a band so large that several would cost too much.
+  if (layout_ == Layout::Rgba || rowByRow_) return 1;
+  if (qint64{width_} * height_ < (qint64{1} << 22)) return 1;
+  const int cores = std::clamp(QThread::idealThreadCount(), 1, 8);
+  const int byBand = static_cast<int>(
+      std::clamp<qint64>(256 * 1024 * 1024 / std::max<qint64>(bandBytes_, 1), 1, 8));
+  (void)width;
+  return std::max(1, std::min({cores, byBand, height / 8}));
+}
+
+bool TiffDecoder::readPart(Opened& file, PictureRows& rows, QString* error) const {
+  bool ok = false;
+  if (layout_ == Layout::Rgba) {
+    ok = readRgba(file, rows, error);
+  } else if (TIFFIsTiled(file.tif.get())) {
+    ok = readTiles(file, rows, error);
+  } else {
+    ok = readStrips(file, rows, error);
+  }
+  if (ok && !file.handle.error.isEmpty()) {
+    // A warning that means lost data, or an error libtiff recovered from.
+    *error = file.handle.error;
+    ok = false;
+  }
+  if (ok && !rows.complete()) {
+    *error = QStringLiteral("the TIFF image data end early");
+    ok = false;
+  }
+  return ok;
+}
+
+bool TiffDecoder::readStrips(Opened& file, PictureRows& rows, QString* error) const {
+  TIFF* tif = file.tif.get();
   uint32_t rowsPerStrip = height_;
   TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
   rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, height_);
@@ -368,40 +481,41 @@ bool TiffDecoder::readStrips(PictureRows& rows, QString* error) {
   const qint64 rowNeed =
       (qint64{width_} * bits_ * (planar_ == PLANARCONFIG_SEPARATE ? 1 : samples_) + 7) / 8;
   if (rowBytes <= 0 || rowBytes < rowNeed) {
-    *error = failure("the TIFF rows have no size");
+    *error = file.failure("the TIFF rows have no size");
     return false;
   }
   if (rowBytes * planes_ > kMaxDecodedBytes) {
     *error = QStringLiteral("a row of the TIFF image is too large");
     return false;
   }
-  const qint64 stripBytes = rowBytes * rowsPerStrip;
-  const bool byStrip = stripBytes * planes_ <= kStripBandBytes;
-  const uint32_t band = byStrip ? rowsPerStrip : 1;
+  const uint32_t band = rowByRow_ ? 1 : rowsPerStrip;
   std::vector<std::vector<uint8_t>> buffers(static_cast<std::size_t>(planes_));
   for (auto& b : buffers) b.resize(std::size_t(rowBytes) * band);
   const uint8_t* planes[4] = {};
 
-  for (uint32_t y = 0; y < height_; y += band) {
+  const auto first = static_cast<uint32_t>(rows.firstSourceRow());
+  const auto end = static_cast<uint32_t>(rows.endSourceRow());
+  for (uint32_t y = first - first % band; y < end; y += band) {
     const uint32_t n = std::min(band, height_ - y);
     for (int p = 0; p < planes_; ++p) {
-      if (byStrip) {
+      if (!rowByRow_) {
         const uint32_t strip = TIFFComputeStrip(tif, y, uint16_t(p));
         const tmsize_t want = static_cast<tmsize_t>(rowBytes * n);
         if (TIFFReadEncodedStrip(tif, strip, buffers[std::size_t(p)].data(), want) < want) {
-          *error = failure("the TIFF image data are damaged");
+          *error = file.failure("the TIFF image data are damaged");
           return false;
         }
       } else if (TIFFReadScanline(tif, buffers[std::size_t(p)].data(), y, uint16_t(p)) < 0) {
-        *error = failure("the TIFF image data are damaged");
+        *error = file.failure("the TIFF image data are damaged");
         return false;
       }
     }
-    if (!handle_.error.isEmpty()) {
-      *error = handle_.error;
+    if (!file.handle.error.isEmpty()) {
+      *error = file.handle.error;
       return false;
     }
     for (uint32_t r = 0; r < n; ++r) {
+      if (y + r < first || y + r >= end) continue;
       for (int p = 0; p < planes_; ++p) planes[p] = buffers[std::size_t(p)].data() + r * rowBytes;
       unpack(planes, rows.row());
       rows.rowDone();
@@ -410,8 +524,8 @@ bool TiffDecoder::readStrips(PictureRows& rows, QString* error) {
   return true;
 }
 
-bool TiffDecoder::readTiles(PictureRows& rows, QString* error) {
-  TIFF* tif = tif_.get();
+bool TiffDecoder::readTiles(Opened& file, PictureRows& rows, QString* error) const {
+  TIFF* tif = file.tif.get();
   uint32_t tileWidth = 0;
   uint32_t tileHeight = 0;
   TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth);
@@ -420,7 +534,7 @@ bool TiffDecoder::readTiles(PictureRows& rows, QString* error) {
   const qint64 tileRowBytes = TIFFTileRowSize64(tif);
   if (tileWidth == 0 || tileHeight == 0 || tileBytes <= 0 || tileRowBytes <= 0 ||
       tileRowBytes * tileHeight > tileBytes) {
-    *error = failure("the TIFF tiles have no size");
+    *error = file.failure("the TIFF tiles have no size");
     return false;
   }
   // A row of the band holds whole tiles, so that every tile is copied alike.
@@ -435,13 +549,15 @@ bool TiffDecoder::readTiles(PictureRows& rows, QString* error) {
   for (auto& b : buffers) b.resize(std::size_t(bandRowBytes) * tileHeight);
   const uint8_t* planes[4] = {};
 
-  for (uint32_t y = 0; y < height_; y += tileHeight) {
+  const auto first = static_cast<uint32_t>(rows.firstSourceRow());
+  const auto end = static_cast<uint32_t>(rows.endSourceRow());
+  for (uint32_t y = first - first % tileHeight; y < end; y += tileHeight) {
     const uint32_t n = std::min(tileHeight, height_ - y);
     for (int p = 0; p < planes_; ++p) {
       for (uint32_t t = 0; t < across; ++t) {
         const uint32_t index = TIFFComputeTile(tif, t * tileWidth, y, 0, uint16_t(p));
         if (TIFFReadEncodedTile(tif, index, tile.data(), static_cast<tmsize_t>(tileBytes)) < 0) {
-          *error = failure("the TIFF image data are damaged");
+          *error = file.failure("the TIFF image data are damaged");
           return false;
         }
         for (uint32_t r = 0; r < n; ++r) {
@@ -450,11 +566,12 @@ bool TiffDecoder::readTiles(PictureRows& rows, QString* error) {
         }
       }
     }
-    if (!handle_.error.isEmpty()) {
-      *error = handle_.error;
+    if (!file.handle.error.isEmpty()) {
+      *error = file.handle.error;
       return false;
     }
     for (uint32_t r = 0; r < n; ++r) {
+      if (y + r < first || y + r >= end) continue;
       for (int p = 0; p < planes_; ++p) {
         planes[p] = buffers[std::size_t(p)].data() + r * bandRowBytes;
       }
@@ -465,8 +582,8 @@ bool TiffDecoder::readTiles(PictureRows& rows, QString* error) {
   return true;
 }
 
-bool TiffDecoder::readRgba(PictureRows& rows, QString* error) {
-  TIFF* tif = tif_.get();
+bool TiffDecoder::readRgba(Opened& file, PictureRows& rows, QString* error) const {
+  TIFF* tif = file.tif.get();
   char message[1024] = {};
   TIFFRGBAImage img;
   if (!TIFFRGBAImageBegin(&img, tif, 0, message)) {
@@ -493,8 +610,8 @@ bool TiffDecoder::readRgba(PictureRows& rows, QString* error) {
     const uint32_t n = std::min(band, height_ - y);
     img.row_offset = static_cast<int>(y);
     img.col_offset = 0;
-    if (!TIFFRGBAImageGet(&img, raster.data(), width_, n) || !handle_.error.isEmpty()) {
-      *error = failure("the TIFF image data are damaged");
+    if (!TIFFRGBAImageGet(&img, raster.data(), width_, n) || !file.handle.error.isEmpty()) {
+      *error = file.failure("the TIFF image data are damaged");
       return false;
     }
     for (uint32_t r = 0; r < n; ++r) {

@@ -288,6 +288,32 @@ class TestScanImage : public QObject {
     QVERIFY2(off.isEmpty(), qPrintable(off));
   }
 
+  // A page large enough to be read by several threads, each filling a range
+  // of the picture's rows: the ranges meet without a seam, shrunk or not.
+  void largePagesReadInParts_data() {
+    QTest::addColumn<layouts::Tiff>("spec");
+    QTest::addColumn<QSize>("shrunk");
+    layouts::Tiff gray;
+    gray.compression = COMPRESSION_LZW;
+    QTest::newRow("gray strips, 300 dpi A4 fitted") << gray << QSize(599, 848);
+    layouts::Tiff rgb;
+    rgb.photometric = PHOTOMETRIC_RGB;
+    rgb.samples = 3;
+    rgb.tile = 64;
+    rgb.compression = COMPRESSION_ADOBE_DEFLATE;
+    QTest::newRow("RGB tiles, uneven shrink") << rgb << QSize(1025, 1449);
+  }
+  void largePagesReadInParts() {
+    QFETCH(layouts::Tiff, spec);
+    QFETCH(QSize, shrunk);
+    const QString path = Path(QString("large-%1.tif").arg(spec.samples));
+    QImage expected;
+    QVERIFY(layouts::WriteTiff(path, spec, layouts::Gradient(spec.samples == 1, 2480, 3508),
+                               &expected));
+    const QString off = ReadsBack(path, expected, 0, shrunk);
+    QVERIFY2(off.isEmpty(), qPrintable(off));
+  }
+
   void largeRgbPage() {
     // 140 MB decoded: more than Qt's default allocation limit admits.
     const QString path = Path("page.tif");
