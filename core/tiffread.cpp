@@ -440,9 +440,11 @@ QImage TiffDecoder::decode(int width, int height, QString* error) {
 }
 
 int TiffDecoder::threadsFor(int width, int height) const {
-  // Small pages, libtiff's own conversion and scanline reading stay on one
-  // thread; so does a band so large that several would cost too much.
-  if (layout_ == Layout::Rgba || rowByRow_) return 1;
+  // Small pages and libtiff's own conversion stay on one thread; so does a
+  // band so large that several would cost too much.
+  // Rows of separate planes read one at a time would make each thread
+  // restart every strip.
+  if (layout_ == Layout::Rgba || (rowByRow_ && planes_ > 1)) return 1;
   if (qint64{width_} * height_ < (qint64{1} << 22)) return 1;
   const int cores = std::clamp(QThread::idealThreadCount(), 1, 8);
   const int byBand = static_cast<int>(
@@ -495,7 +497,8 @@ bool TiffDecoder::readStrips(Opened& file, PictureRows& rows, QString* error) co
 
   const auto first = static_cast<uint32_t>(rows.firstSourceRow());
   const auto end = static_cast<uint32_t>(rows.endSourceRow());
-  for (uint32_t y = first - first % band; y < end; y += band) {
+  // From the start of the strip: a compressed strip decodes only from there.
+  for (uint32_t y = first - first % rowsPerStrip; y < end; y += band) {
     const uint32_t n = std::min(band, height_ - y);
     for (int p = 0; p < planes_; ++p) {
       if (!rowByRow_) {

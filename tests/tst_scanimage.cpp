@@ -302,11 +302,18 @@ class TestScanImage : public QObject {
     rgb.tile = 64;
     rgb.compression = COMPRESSION_ADOBE_DEFLATE;
     QTest::newRow("RGB tiles, uneven shrink") << rgb << QSize(1025, 1449);
+    // Strips too large to hold, read row by row, each thread from the start
+    // of the strip its rows begin in.
+    layouts::Tiff bigStrips = rgb;
+    bigStrips.tile = 0;
+    bigStrips.rowsPerStrip = 700;
+    QTest::newRow("RGB strips of 5 MB") << bigStrips << QSize(599, 848);
+    QTest::newRow("RGB strips of 5 MB, full size") << bigStrips << QSize(2480, 3508);
   }
   void largePagesReadInParts() {
     QFETCH(layouts::Tiff, spec);
     QFETCH(QSize, shrunk);
-    const QString path = Path(QString("large-%1.tif").arg(spec.samples));
+    const QString path = Path(QString("large-%1-%2.tif").arg(spec.samples).arg(spec.tile));
     QImage expected;
     QVERIFY(layouts::WriteTiff(path, spec, layouts::Gradient(spec.samples == 1, 2480, 3508),
                                &expected));

@@ -181,7 +181,7 @@ bool WriteTiff(const QString& path, const Tiff& spec, const QImage& truth, QImag
       TIFFSetField(t, TIFFTAG_TILEWIDTH, uint32_t(spec.tile));
       TIFFSetField(t, TIFFTAG_TILELENGTH, uint32_t(spec.tile));
     } else {
-      TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(16));
+      TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, spec.rowsPerStrip);
     }
 
     // Every plane's rows, packed.

@@ -20,7 +20,8 @@ struct Tiff {
   uint16_t bits = 8;
   uint16_t samples = 1;  // colour samples and any extra (alpha) one
   bool planar = false;
-  int tile = 0;              // tile side; 0 for strips
+  int tile = 0;  // tile side; 0 for strips
+  uint32_t rowsPerStrip = 16;
   uint16_t compression = 1;  // COMPRESSION_NONE
   uint16_t orientation = 1;
   const char* mode = "w";   // "w8" BigTIFF, "wb" big-endian
