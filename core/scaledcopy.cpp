@@ -85,9 +85,13 @@ void PictureRows::start(int firstRow, int endRow) {
   const std::size_t rowBytes = std::size_t(sourceWidth_) * std::size_t(channels_);
   line_.assign(rowBytes, 0);
   acc_.assign(rowBytes, 0.0f);
-  columns_ = Spans(sourceWidth_, picture_->width());
-  norm_ = static_cast<float>(static_cast<double>(picture_->width()) * height /
-                             (static_cast<double>(sourceWidth_) * sourceHeight_));
+  const double norm = static_cast<double>(picture_->width()) * height /
+                      (static_cast<double>(sourceWidth_) * sourceHeight_);
+  for (const Span& span : Spans(sourceWidth_, picture_->width())) {
+    firsts_.push_back(span.first);
+    counts_.push_back(static_cast<int>(span.weights.size()));
+    for (float w : span.weights) weights_.push_back(static_cast<float>(w * norm));
+  }
 }
 
 uchar* PictureRows::row() {
@@ -123,33 +127,37 @@ void PictureRows::rowDone() {
 void PictureRows::emitRow() {
   auto* out = reinterpret_cast<QRgb*>(picture_->scanLine(target_));
   const float* acc = acc_.data();
-  // Sums are never negative: adding a half and truncating rounds them.
-  const auto level = [this](float sum) {
-    return static_cast<uint32_t>(std::min(static_cast<int>(sum * norm_ + 0.5f), 255));
-  };
-  for (std::size_t i = 0; i < columns_.size(); ++i) {
-    const Span& span = columns_[i];
+  const float* weights = weights_.data();
+  // The weights carry the normalisation; sums are never negative, so adding
+  // a half and truncating rounds them.
+  const auto level = [](float sum) { return std::min(static_cast<int>(sum + 0.5f), 255); };
+  // Where a QRgb's colour bytes lie in memory.
+  constexpr bool kLittle = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
+  constexpr int kRed = kLittle ? 2 : 1;
+  constexpr int kGreen = kLittle ? 1 : 2;
+  constexpr int kBlue = kLittle ? 0 : 3;
+  const std::size_t width = firsts_.size();
+  for (std::size_t i = 0; i < width; ++i) {
+    const int count = counts_[i];
     if (channels_ == 1) {
+      const float* p = acc + firsts_[i];
       float sum = 0;
-      for (std::size_t k = 0; k < span.weights.size(); ++k) {
-        sum += span.weights[k] * acc[span.first + static_cast<int>(k)];
-      }
-      const uint32_t v = level(sum);
-      out[i] = qRgb(int(v), int(v), int(v));
+      for (int k = 0; k < count; ++k) sum += weights[k] * p[k];
+      const int v = level(sum);
+      out[i] = qRgb(v, v, v);
     } else {
-      float sum[4] = {0, 0, 0, 0};
-      for (std::size_t k = 0; k < span.weights.size(); ++k) {
-        const float* p = acc + 4 * (span.first + static_cast<int>(k));
-        for (int c = 0; c < 4; ++c) sum[c] += span.weights[k] * p[c];
+      const float* p = acc + 4 * firsts_[i];
+      float red = 0;
+      float green = 0;
+      float blue = 0;
+      for (int k = 0; k < count; ++k, p += 4) {
+        red += weights[k] * p[kRed];
+        green += weights[k] * p[kGreen];
+        blue += weights[k] * p[kBlue];
       }
-      // The averaged bytes go back where they came from in a QRgb, whatever
-      // the byte order; the alpha byte is then set.
-      uchar bytes[4];
-      for (int c = 0; c < 4; ++c) bytes[c] = static_cast<uchar>(level(sum[c]));
-      QRgb pixel;
-      std::memcpy(&pixel, bytes, sizeof pixel);
-      out[i] = pixel | 0xff000000u;
+      out[i] = qRgb(level(red), level(green), level(blue));
     }
+    weights += count;
   }
   std::fill(acc_.begin(), acc_.end(), 0.0f);
 }

@@ -67,10 +67,13 @@ class PictureRows {
   int next_ = 0;    // the source row row() hands out
   int target_ = 0;  // the output row the accumulator collects
   double rowStep_ = 1;
-  float norm_ = 1;
   std::vector<uchar> line_;  // the incoming row when shrinking
   std::vector<float> acc_;   // weighted sum of the rows of output row target_
-  std::vector<Span> columns_;
+  // For each output column: its first source column, how many it covers,
+  // and (one after another) their weights times the normalisation.
+  std::vector<int> firsts_;
+  std::vector<int> counts_;
+  std::vector<float> weights_;
 };
 
 // The whole of source scaled into a new width x height picture of depth 32
