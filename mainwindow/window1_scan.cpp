@@ -144,6 +144,7 @@ void Window1::showScan(core::ScanSource& source, const QString* name, bool dropp
   // A shrunken size below one pixel (a scan of extreme aspect ratio) could
   // only be shown as nothing.
   if (fit.shrink && fit.resizeFailed) {
+    LogRefusal(name, QStringLiteral("the picture would shrink below one pixel"));
     Tell(kCannotOpen);
     return;
   }

@@ -46,21 +46,14 @@ KeyState& keys() {
 
 int keyIndex(int qtKey) {
   switch (qtKey) {
-    case Qt::Key_Up:
-      return Keyboard::Up;
-    case Qt::Key_Down:
-      return Keyboard::Down;
-    case Qt::Key_Left:
-      return Keyboard::Left;
-    case Qt::Key_Right:
-      return Keyboard::Right;
+    case Qt::Key_Up: return Keyboard::Up;
+    case Qt::Key_Down: return Keyboard::Down;
+    case Qt::Key_Left: return Keyboard::Left;
+    case Qt::Key_Right: return Keyboard::Right;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-      return Keyboard::Tab;
-    case Qt::Key_Z:
-      return Keyboard::Z;
-    default:
-      return -1;
+    case Qt::Key_Backtab: return Keyboard::Tab;
+    case Qt::Key_Z: return Keyboard::Z;
+    default: return -1;
   }
 }
 
@@ -79,8 +72,7 @@ class KeyTracker : public QObject {
       } else if (i >= 0 && !ke->isAutoRepeat()) {
         keys().held[i] = false;
       }
-    } else if (e->type() == QEvent::ApplicationStateChange ||
-               e->type() == QEvent::WindowDeactivate) {
+    } else if (e->type() == QEvent::ApplicationStateChange || e->type() == QEvent::WindowDeactivate) {
       // Releases that happen while another application is active never reach us.
       keys().held.fill(false);
     }
