@@ -67,6 +67,10 @@ PictureRows::PictureRows(int sourceWidth, int sourceHeight, RowFormat format, QI
 }
 
 void PictureRows::start(int firstRow, int endRow) {
+  // Several parts write one picture at once, each its own rows: they must
+  // not go through QImage's non-const access, which counts every detach.
+  bits_ = const_cast<uchar*>(picture_->constBits());
+  stride_ = picture_->bytesPerLine();
   endRow_ = endRow;
   target_ = firstRow;
   if (!shrink_) {
@@ -95,7 +99,7 @@ void PictureRows::start(int firstRow, int endRow) {
 }
 
 uchar* PictureRows::row() {
-  if (!shrink_) return picture_->scanLine(next_);
+  if (!shrink_) return bits_ + next_ * stride_;
   return line_.data();
 }
 
@@ -125,7 +129,7 @@ void PictureRows::rowDone() {
 }
 
 void PictureRows::emitRow() {
-  auto* out = reinterpret_cast<QRgb*>(picture_->scanLine(target_));
+  auto* out = reinterpret_cast<QRgb*>(bits_ + target_ * stride_);
   const float* acc = acc_.data();
   const float* weights = weights_.data();
   // The weights carry the normalisation; sums are never negative, so adding

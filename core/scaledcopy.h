@@ -27,7 +27,8 @@ class PictureRows {
   // of its own.
   PictureRows(int sourceWidth, int sourceHeight, RowFormat format, QImage* picture, int firstRow,
               int endRow);
-  // The picture the rows are built into; null when the sizes do not suit.
+  // The picture the rows are built into, not shared with any other QImage;
+  // null when the sizes do not suit.
   static QImage NewPicture(int sourceWidth, int sourceHeight, RowFormat format, int width,
                            int height);
   PictureRows(const PictureRows&) = delete;
@@ -61,6 +62,8 @@ class PictureRows {
   bool shrink_;
   QImage owned_;
   QImage* picture_ = nullptr;
+  uchar* bits_ = nullptr;
+  qsizetype stride_ = 0;
   int endRow_ = 0;
   int firstSource_ = 0;
   int endSource_ = 0;
