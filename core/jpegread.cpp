@@ -7,7 +7,8 @@
 // libjpeg that means missing or corrupt data refuses the file, as an error
 // does: a damaged scan would otherwise be measured with its lost part filled
 // in gray.
-// jpeglib.h takes stdio's types as given.
+
+// jpeglib.h uses stdio's types without including it.
 #include <cstdio>
 // clang-format off
 #include <jpeglib.h>

@@ -165,8 +165,9 @@ class TiffDecoder final : public ScanDecoder {
   bool readTiles(Opened& file, PictureRows& rows, QString* error) const;
   bool readRgba(Opened& file, PictureRows& rows, QString* error) const;
   bool readPart(Opened& file, PictureRows& rows, QString* error) const;
-  // How many threads read the page: strips and tiles decode independently.
-  int threadsFor(int width, int height) const;
+  // How many threads read the page into a picture this many rows high:
+  // strips and tiles decode independently.
+  int threadsFor(int height) const;
 
   QMutex lock_;
   std::unique_ptr<Opened> main_;
@@ -397,7 +398,7 @@ QImage TiffDecoder::decode(int width, int height, QString* error) {
     *error = QStringLiteral("not enough memory for the picture");
     return QImage();
   }
-  const int threads = threadsFor(width, height);
+  const int threads = threadsFor(height);
   if (threads <= 1) {
     PictureRows rows(static_cast<int>(width_), static_cast<int>(height_), format, &picture, 0,
                      height);
@@ -439,7 +440,7 @@ QImage TiffDecoder::decode(int width, int height, QString* error) {
   return picture;
 }
 
-int TiffDecoder::threadsFor(int width, int height) const {
+int TiffDecoder::threadsFor(int height) const {
   // Small pages and libtiff's own conversion stay on one thread; so does a
   // band so large that several would cost too much.
   // Rows of separate planes read one at a time would make each thread
@@ -449,7 +450,6 @@ int TiffDecoder::threadsFor(int width, int height) const {
   const int cores = std::clamp(QThread::idealThreadCount(), 1, 8);
   const int byBand = static_cast<int>(
       std::clamp<qint64>(256 * 1024 * 1024 / std::max<qint64>(bandBytes_, 1), 1, 8));
-  (void)width;
   return std::max(1, std::min({cores, byBand, height / 8}));
 }
 
