@@ -1,35 +1,25 @@
 // The shrunken copy of a scan that does not fit the screen.
 //
-// Gray scans, the usual kind, are averaged here straight from their 8-bit
-// rows: Qt would first widen a 600 dpi page to 32 bits, which costs more
-// than decoding it. Each output pixel is the exact area average of the
-// source pixels it covers (a box filter with fractional edges), which is
-// also what the measurement wants of a shrunken patch.
-#include <QThread>
+// Each output pixel is the exact area average of the source pixels it covers
+// (a box filter with fractional edges), which is also what the measurement
+// wants of a shrunken patch. Rows are taken one at a time: each is weighted
+// into an accumulator of one source row's width, and an output row is made
+// as soon as the source rows it covers are in, so no more than one row of
+// the page is held.
+#include "core/scaledcopy.h"
+
 #include <algorithm>
 #include <cmath>
-#include <thread>
-#include <vector>
-
-#include "core/scanimage.h"
+#include <cstring>
 
 namespace core {
 
-namespace {
-
-// The source pixels one output pixel covers, with the covered fraction of
-// each.
-struct Span {
-  int first = 0;
-  std::vector<float> weights;
-};
-
-std::vector<Span> Spans(int from, int to) {
+std::vector<PictureRows::Span> PictureRows::Spans(int from, int to) {
   std::vector<Span> spans(static_cast<std::size_t>(to));
   const double step = static_cast<double>(from) / to;
   for (int j = 0; j < to; ++j) {
     const double begin = j * step;
-    const double end = (j + 1) * step;
+    const double end = j + 1 == to ? from : (j + 1) * step;
     const int first = static_cast<int>(std::floor(begin));
     const int last = std::min(from - 1, static_cast<int>(std::ceil(end)) - 1);
     Span& span = spans[static_cast<std::size_t>(j)];
@@ -42,68 +32,216 @@ std::vector<Span> Spans(int from, int to) {
   return spans;
 }
 
-void AverageRows(const QImage& source, QImage& target, const std::vector<Span>& columns,
-                 const std::vector<Span>& rows, float norm, int firstRow, int endRow) {
-  std::vector<float> sums(static_cast<std::size_t>(source.width()));
-  float* acc = sums.data();
-  const int width = source.width();
-  for (int j = firstRow; j < endRow; ++j) {
-    std::fill(sums.begin(), sums.end(), 0.0f);
-    const Span& rowSpan = rows[static_cast<std::size_t>(j)];
-    for (std::size_t k = 0; k < rowSpan.weights.size(); ++k) {
-      const uchar* line = source.constScanLine(rowSpan.first + static_cast<int>(k));
-      const float w = rowSpan.weights[k];
-      for (int x = 0; x < width; ++x) acc[x] += w * line[x];
+QImage PictureRows::NewPicture(int sourceWidth, int sourceHeight, RowFormat format, int width,
+                               int height) {
+  if (sourceWidth < 1 || sourceHeight < 1 || width < 1 || height < 1 || width > sourceWidth ||
+      height > sourceHeight) {
+    return QImage();
+  }
+  const bool shrink = width != sourceWidth || height != sourceHeight;
+  return QImage(
+      width, height,
+      format == RowFormat::Gray8 && !shrink ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+}
+
+PictureRows::PictureRows(int sourceWidth, int sourceHeight, RowFormat format, int width, int height)
+    : sourceWidth_(sourceWidth),
+      sourceHeight_(sourceHeight),
+      channels_(format == RowFormat::Gray8 ? 1 : 4),
+      shrink_(width != sourceWidth || height != sourceHeight) {
+  owned_ = NewPicture(sourceWidth, sourceHeight, format, width, height);
+  picture_ = &owned_;
+  if (!owned_.isNull()) start(0, height);
+}
+
+PictureRows::PictureRows(int sourceWidth, int sourceHeight, RowFormat format, QImage* picture,
+                         int firstRow, int endRow)
+    : sourceWidth_(sourceWidth),
+      sourceHeight_(sourceHeight),
+      channels_(format == RowFormat::Gray8 ? 1 : 4),
+      shrink_(picture->width() != sourceWidth || picture->height() != sourceHeight),
+      picture_(picture) {
+  if (!picture->isNull() && firstRow >= 0 && firstRow < endRow && endRow <= picture->height()) {
+    start(firstRow, endRow);
+  }
+}
+
+void PictureRows::start(int firstRow, int endRow) {
+  // Several parts write one picture at once, each its own rows: they must
+  // not go through QImage's non-const access, which counts every detach.
+  bits_ = const_cast<uchar*>(picture_->constBits());
+  stride_ = picture_->bytesPerLine();
+  endRow_ = endRow;
+  target_ = firstRow;
+  if (!shrink_) {
+    firstSource_ = firstRow;
+    endSource_ = endRow;
+    next_ = firstRow;
+    return;
+  }
+  const int height = picture_->height();
+  rowStep_ = static_cast<double>(sourceHeight_) / height;
+  firstSource_ = static_cast<int>(std::floor(firstRow * rowStep_));
+  endSource_ = endRow == height
+                   ? sourceHeight_
+                   : std::min(sourceHeight_, static_cast<int>(std::ceil(endRow * rowStep_)));
+  next_ = firstSource_;
+  const std::size_t rowBytes = std::size_t(sourceWidth_) * std::size_t(channels_);
+  line_.assign(rowBytes, 0);
+  acc_.assign(rowBytes, 0.0f);
+  const double norm = static_cast<double>(picture_->width()) * height /
+                      (static_cast<double>(sourceWidth_) * sourceHeight_);
+  for (const Span& span : Spans(sourceWidth_, picture_->width())) {
+    firsts_.push_back(span.first);
+    counts_.push_back(static_cast<int>(span.weights.size()));
+    for (float w : span.weights) weights_.push_back(static_cast<float>(w * norm));
+  }
+}
+
+uchar* PictureRows::row() {
+  if (!shrink_) return bits_ + next_ * stride_;
+  return line_.data();
+}
+
+void PictureRows::rowDone() {
+  if (next_ >= endSource_) return;
+  const int y = next_++;
+  if (!shrink_) return;
+  // The output rows this source row overlaps: at most two, since each output
+  // row covers at least one source row.
+  const int height = picture_->height();
+  const std::size_t n = acc_.size();
+  const uchar* in = line_.data();
+  float* acc = acc_.data();
+  while (target_ < endRow_) {
+    const double begin = target_ * rowStep_;
+    const double end = target_ + 1 == height ? sourceHeight_ : (target_ + 1) * rowStep_;
+    const float w = static_cast<float>(std::min<double>(y + 1, end) - std::max<double>(y, begin));
+    if (w >= 1.0f) {
+      for (std::size_t i = 0; i < n; ++i) acc[i] += in[i];
+    } else if (w > 0.0f) {
+      for (std::size_t i = 0; i < n; ++i) acc[i] += w * in[i];
     }
-    auto* out = reinterpret_cast<QRgb*>(target.scanLine(j));
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      const Span& colSpan = columns[i];
+    if (end > y + 1) break;
+    emitRow();
+    ++target_;
+  }
+}
+
+void PictureRows::emitRow() {
+  auto* out = reinterpret_cast<QRgb*>(bits_ + target_ * stride_);
+  const float* acc = acc_.data();
+  const float* weights = weights_.data();
+  // The weights carry the normalisation; sums are never negative, so adding
+  // a half and truncating rounds them.
+  const auto level = [](float sum) { return std::min(static_cast<int>(sum + 0.5f), 255); };
+  // Where a QRgb's colour bytes lie in memory.
+  constexpr bool kLittle = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
+  constexpr int kRed = kLittle ? 2 : 1;
+  constexpr int kGreen = kLittle ? 1 : 2;
+  constexpr int kBlue = kLittle ? 0 : 3;
+  const std::size_t width = firsts_.size();
+  for (std::size_t i = 0; i < width; ++i) {
+    const int count = counts_[i];
+    if (channels_ == 1) {
+      const float* p = acc + firsts_[i];
       float sum = 0;
-      for (std::size_t k = 0; k < colSpan.weights.size(); ++k) {
-        sum += colSpan.weights[k] * acc[colSpan.first + static_cast<int>(k)];
-      }
-      const int v = std::clamp(static_cast<int>(std::lround(sum * norm)), 0, 255);
+      for (int k = 0; k < count; ++k) sum += weights[k] * p[k];
+      const int v = level(sum);
       out[i] = qRgb(v, v, v);
+    } else {
+      const float* p = acc + 4 * firsts_[i];
+      float red = 0;
+      float green = 0;
+      float blue = 0;
+      for (int k = 0; k < count; ++k, p += 4) {
+        red += weights[k] * p[kRed];
+        green += weights[k] * p[kGreen];
+        blue += weights[k] * p[kBlue];
+      }
+      out[i] = qRgb(level(red), level(green), level(blue));
     }
+    weights += count;
   }
+  std::fill(acc_.begin(), acc_.end(), 0.0f);
 }
 
-QImage ShrinkGray(const QImage& source, int width, int height) {
-  QImage target(width, height, QImage::Format_RGB32);
-  if (target.isNull()) return target;
-  const std::vector<Span> columns = Spans(source.width(), width);
-  const std::vector<Span> rows = Spans(source.height(), height);
-  const float norm = static_cast<float>(static_cast<double>(width) * height /
-                                        (static_cast<double>(source.width()) * source.height()));
-
-  // Output rows are independent; a large page is shared out among the cores.
-  const qint64 pixels = qint64{source.width()} * source.height();
-  const int workers = pixels < (1 << 22) ? 1
-                                         : std::clamp(QThread::idealThreadCount(), 1,
-                                                      std::min(8, std::max(1, height / 16)));
-  if (workers == 1) {
-    AverageRows(source, target, columns, rows, norm, 0, height);
-    return target;
-  }
-  std::vector<std::thread> threads;
-  for (int t = 0; t < workers; ++t) {
-    threads.emplace_back(AverageRows, std::cref(source), std::ref(target), std::cref(columns),
-                         std::cref(rows), norm, height * t / workers, height * (t + 1) / workers);
-  }
-  for (std::thread& t : threads) t.join();
-  return target;
+QImage PictureRows::take() {
+  if (!complete() || picture_ != &owned_) return QImage();
+  return std::move(owned_);
 }
-
-}  // namespace
 
 QImage ScaledCopy(const QImage& source, int width, int height) {
   if (source.isNull() || width < 1 || height < 1) return QImage();
-  if (source.format() == QImage::Format_Grayscale8 && width <= source.width() &&
-      height <= source.height()) {
-    return ShrinkGray(source, width, height);
+  if (width > source.width() || height > source.height()) {
+    return source.convertToFormat(QImage::Format_RGB32)
+        .scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   }
-  return source.convertToFormat(QImage::Format_RGB32)
-      .scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const bool gray = source.format() == QImage::Format_Grayscale8;
+  const QImage rows = gray ? source : source.convertToFormat(QImage::Format_RGB32);
+  if (rows.isNull()) return QImage();
+  PictureRows picture(rows.width(), rows.height(), gray ? RowFormat::Gray8 : RowFormat::Rgb32,
+                      width, height);
+  if (picture.isNull()) return QImage();
+  const std::size_t rowBytes = std::size_t(rows.width()) * (gray ? 1 : 4);
+  for (int y = 0; y < rows.height(); ++y) {
+    std::memcpy(picture.row(), rows.constScanLine(y), rowBytes);
+    picture.rowDone();
+  }
+  QImage out = picture.take();
+  // The same size: the rows were copied as they are.
+  if (!out.isNull() && out.format() != QImage::Format_RGB32) {
+    out = out.convertToFormat(QImage::Format_RGB32);
+  }
+  return out;
+}
+
+QImage Oriented(const QImage& stored, int orientation) {
+  if (stored.isNull() || orientation < 2 || orientation > 8) return stored;
+  const int w = stored.width();
+  const int h = stored.height();
+  const bool swap = SwapsSides(orientation);
+  QImage out(swap ? h : w, swap ? w : h, stored.format());
+  if (out.isNull()) return out;
+  const int bytes = stored.depth() / 8;
+  // Shown pixel (x, y) is stored pixel (sx, sy).
+  for (int y = 0; y < out.height(); ++y) {
+    uchar* line = out.scanLine(y);
+    for (int x = 0; x < out.width(); ++x) {
+      int sx = x;
+      int sy = y;
+      switch (orientation) {
+        case 2:
+          sx = w - 1 - x;
+          break;
+        case 3:
+          sx = w - 1 - x;
+          sy = h - 1 - y;
+          break;
+        case 4:
+          sy = h - 1 - y;
+          break;
+        case 5:
+          sx = y;
+          sy = x;
+          break;
+        case 6:
+          sx = y;
+          sy = h - 1 - x;
+          break;
+        case 7:
+          sx = w - 1 - y;
+          sy = h - 1 - x;
+          break;
+        case 8:
+          sx = w - 1 - y;
+          sy = x;
+          break;
+      }
+      std::memcpy(line + x * bytes, stored.constScanLine(sy) + sx * bytes, std::size_t(bytes));
+    }
+  }
+  return out;
 }
 
 }  // namespace core

@@ -2,23 +2,13 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QImageReader>
-#include <cstdarg>
-#include <cstdio>
 
-#include "core/tiffdevice.h"
+#include "core/scaledcopy.h"
+#include "core/scandecoder.h"
 
 namespace core {
 
 namespace {
-
-constexpr qint64 kMaxDecodedBytes = qint64{kMaxDecodedMegabytes} * 1024 * 1024;
-
-ScanLoad Refuse(const QString& why) {
-  ScanLoad out;
-  out.error = why;
-  return out;
-}
 
 QString TooLarge(qint64 width, qint64 height) {
   return QStringLiteral("the picture is too large (%1 x %2 pixels)").arg(width).arg(height);
@@ -29,100 +19,150 @@ bool WithinBound(qint64 width, qint64 height) {
   return width > 0 && height > 0 && width * height * 4 <= kMaxDecodedBytes;
 }
 
-// The formats the measurement and the drawing read directly.
-QImage Normalise(QImage image) {
-  switch (image.format()) {
-    case QImage::Format_Grayscale8:
-    case QImage::Format_RGB32:
-      return image;
-    case QImage::Format_Grayscale16:
-    case QImage::Format_Mono:
-    case QImage::Format_MonoLSB:
-      return image.convertToFormat(QImage::Format_Grayscale8);
-    case QImage::Format_Indexed8:
-      return image.convertToFormat(image.allGray() ? QImage::Format_Grayscale8
-                                                   : QImage::Format_RGB32);
-    default:
-      return image.convertToFormat(QImage::Format_RGB32);
-  }
+bool IsTiff(const QByteArray& head) {
+  return head.startsWith(QByteArray("II\x2a\x00", 4)) ||
+         head.startsWith(QByteArray("MM\x00\x2a", 4)) ||
+         head.startsWith(QByteArray("II\x2b\x00", 4)) ||
+         head.startsWith(QByteArray("MM\x00\x2b", 4));
 }
 
-bool LooksLikeBigTiff(QIODevice& device) {
-  const QByteArray head = device.peek(4);
-  return head == QByteArray("II\x2b\x00", 4) || head == QByteArray("MM\x00\x2b", 4);
-}
-
-ScanLoad LoadFromRandomAccess(QIODevice& device) {
-  const qint64 start = device.pos();
-  if (device.size() - start <= 0) return Refuse(QStringLiteral("the file is empty"));
-
-  QImageReader reader(&device);
-  reader.setDecideFormatFromContent(true);
-  // Set explicitly: the reader's defaults can be changed from outside.
-  reader.setAutoTransform(true);
-  reader.setAllocationLimit(kMaxDecodedMegabytes);
-
-  const QByteArray format = reader.format();
-  const bool tiff = format == "tiff" || (format.isEmpty() && LooksLikeBigTiff(device));
-  if (!tiff && format != "jpeg") {
-    return Refuse(format.isEmpty() ? QStringLiteral("the file is not a picture")
-                                   : QStringLiteral("the file is not a TIFF or JPEG picture"));
-  }
-  if (!format.isEmpty()) {
-    const QSize size = reader.size();
-    if (size.isValid() && !WithinBound(size.width(), size.height())) {
-      return Refuse(TooLarge(size.width(), size.height()));
-    }
-  }
-
-  QImage image = format.isEmpty() ? QImage() : reader.read();
-  if (image.isNull() && tiff) {
-    // Qt's TIFF reader refuses some layouts (CMYK among them) that libtiff's
-    // RGBA interface decodes.
-    if (!device.seek(start)) return Refuse(reader.errorString());
-    TiffDecode decoded = DecodeTiffRgba(device, kMaxDecodedBytes);
-    if (decoded.image.isNull()) return Refuse(decoded.error);
-    image = std::move(decoded.image);
-  }
-  if (image.isNull()) return Refuse(reader.errorString());
-  if (!WithinBound(image.width(), image.height())) {
-    return Refuse(TooLarge(image.width(), image.height()));
-  }
-  ScanLoad out;
-  out.image = Normalise(std::move(image));
-  if (out.image.isNull()) return Refuse(QStringLiteral("not enough memory for the picture"));
-  return out;
-}
+bool IsJpeg(const QByteArray& head) { return head.startsWith("\xff\xd8\xff"); }
 
 }  // namespace
 
-ScanLoad LoadScan(QIODevice& device) {
-  if (!device.isOpen() || !device.isReadable()) {
-    return Refuse(QStringLiteral("the file cannot be read"));
-  }
-  if (!device.isSequential()) return LoadFromRandomAccess(device);
+ScanSource::ScanSource(QIODevice& device) { openDevice(device); }
 
-  // The TIFF fallback seeks; a stream is taken in whole first, within the
-  // bound (a compressed file is never larger than its decoded picture here).
-  QByteArray data;
-  for (;;) {
-    const QByteArray chunk = device.read(1 << 20);
-    if (chunk.isEmpty()) {
-      if (device.waitForReadyRead(-1)) continue;
-      break;
-    }
-    data += chunk;
-    if (data.size() > kMaxDecodedBytes) return Refuse(QStringLiteral("the file is too large"));
+ScanSource::ScanSource(const QString& path) {
+  auto file = std::make_unique<QFile>(path);
+  if (!file->open(QIODevice::ReadOnly)) {
+    error_ = file->errorString();
+    return;
   }
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::ReadOnly);
-  return LoadFromRandomAccess(buffer);
+  owned_ = std::move(file);
+  openDevice(*owned_);
+}
+
+ScanSource::ScanSource(const QImage& picture) : picture_(picture) {
+  if (picture_.isNull() || picture_.width() < 1 || picture_.height() < 1) {
+    picture_ = QImage();
+    error_ = QStringLiteral("the picture is empty");
+    return;
+  }
+  size_ = picture_.size();
+}
+
+std::unique_ptr<ScanSource> ScanSource::Refused(const QString& why) {
+  auto source = std::make_unique<ScanSource>(QImage());
+  source->error_ = why.isEmpty() ? QStringLiteral("the file cannot be read") : why;
+  return source;
+}
+
+ScanSource::~ScanSource() = default;
+
+void ScanSource::openDevice(QIODevice& device) {
+  if (!device.isOpen() || !device.isReadable()) {
+    error_ = QStringLiteral("the file cannot be read");
+    return;
+  }
+  QIODevice* from = &device;
+  if (device.isSequential()) {
+    // The TIFF reader seeks; a stream is taken in whole first, within the
+    // bound (a compressed file is never larger than its decoded picture here).
+    QByteArray data;
+    for (;;) {
+      const QByteArray chunk = device.read(1 << 20);
+      if (chunk.isEmpty()) {
+        if (device.waitForReadyRead(-1)) continue;
+        break;
+      }
+      data += chunk;
+      if (data.size() > kMaxDecodedBytes) {
+        error_ = QStringLiteral("the file is too large");
+        return;
+      }
+    }
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(data);
+    buffer->open(QIODevice::ReadOnly);
+    owned_ = std::move(buffer);
+    from = owned_.get();
+  }
+
+  const QByteArray head = from->peek(4);
+  if (head.isEmpty()) {
+    error_ = QStringLiteral("the file is empty");
+    return;
+  }
+  if (IsTiff(head)) {
+    decoder_ = MakeTiffDecoder(*from);
+  } else if (IsJpeg(head)) {
+    decoder_ = MakeJpegDecoder(*from);
+  } else {
+    error_ = QStringLiteral("the file is not a TIFF or JPEG picture");
+    return;
+  }
+  ScanHeader header;
+  if (!decoder_->readHeader(&header, &error_)) {
+    if (error_.isEmpty()) error_ = QStringLiteral("the file cannot be read");
+    decoder_.reset();
+    return;
+  }
+  if (!WithinBound(header.width, header.height)) {
+    error_ = TooLarge(header.width, header.height);
+    decoder_.reset();
+    return;
+  }
+  orientation_ = header.orientation;
+  size_ = SwapsSides(orientation_) ? QSize(header.height, header.width)
+                                   : QSize(header.width, header.height);
+}
+
+ScanLoad ScanSource::read(int width, int height) {
+  ScanLoad out;
+  if (!ok()) {
+    out.error = error_;
+    return out;
+  }
+  if (width < 1 || height < 1 || width > size_.width() || height > size_.height()) {
+    out.error = QStringLiteral("the picture cannot be made %1 x %2 pixels").arg(width).arg(height);
+    return out;
+  }
+  if (!picture_.isNull()) {
+    out.image = QSize(width, height) == size_ ? picture_ : ScaledCopy(picture_, width, height);
+    if (out.image.isNull()) out.error = QStringLiteral("not enough memory for the picture");
+    return out;
+  }
+  if (!decoder_) {
+    out.error = QStringLiteral("the scan has been read already");
+    return out;
+  }
+  // Shrinking first and turning the small picture gives the same pixels as
+  // the other way round, up to rounding.
+  const bool swap = SwapsSides(orientation_);
+  QImage stored = decoder_->decode(swap ? height : width, swap ? width : height, &out.error);
+  decoder_.reset();
+  if (stored.isNull()) {
+    if (out.error.isEmpty()) out.error = QStringLiteral("not enough memory for the picture");
+    return out;
+  }
+  // A shrunken scan is kept at depth 32 even where the decoder's own scaling
+  // gave the size.
+  if (QSize(width, height) != size_ && stored.format() != QImage::Format_RGB32) {
+    stored = stored.convertToFormat(QImage::Format_RGB32);
+  }
+  out.image = Oriented(stored, orientation_);
+  if (out.image.isNull()) out.error = QStringLiteral("not enough memory for the picture");
+  return out;
+}
+
+ScanLoad LoadScan(QIODevice& device) {
+  ScanSource source(device);
+  return source.read(source.size().width(), source.size().height());
 }
 
 ScanLoad LoadScanFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return Refuse(file.errorString());
-  return LoadScan(file);
+  ScanSource source(path);
+  return source.read(source.size().width(), source.size().height());
 }
 
 }  // namespace core

@@ -1,34 +1,78 @@
 #pragma once
-// Opening chart scans: TIFF (8- and 16-bit gray, RGB, CMYK; uncompressed,
-// LZW, Deflate, PackBits or JPEG) and JPEG (baseline and progressive), up to
-// large pages, into a QImage the program works on.
+// Opening chart scans: TIFF (gray of 1 to 16 bits, palette, RGB, CMYK, in
+// strips or tiles, in every compression libtiff decodes) and JPEG (baseline
+// and progressive; gray, RGB and CMYK). The header is read first, so that the
+// scan can be fitted before it is decoded; the pixels are then read straight
+// into a picture of the fitted size, row by row.
 
 #include <QIODevice>
 #include <QImage>
+#include <QSize>
 #include <QString>
+#include <memory>
 
 namespace core {
 
-// The most memory a scan may take once decoded. A 600 dpi A4 page in RGB is
-// about 140 MB; this admits far larger pages and refuses absurd sizes before
-// anything is allocated.
+// The most memory a scan may take once decoded at 4 bytes a pixel. A 600 dpi
+// A4 page in RGB is about 140 MB; this admits far larger pages and refuses
+// absurd sizes before anything is allocated. It also bounds every buffer a
+// reader needs on the way.
 inline constexpr int kMaxDecodedMegabytes = 1024;
+inline constexpr qint64 kMaxDecodedBytes = qint64{kMaxDecodedMegabytes} * 1024 * 1024;
 
 struct ScanLoad {
-  // Grayscale8 for gray scans (16-bit gray scaled to 8 bits, bilevel as 0 and
-  // 255), RGB32 for everything else; null when refused.
+  // Grayscale8 for gray scans read at full size (16-bit gray scaled to 8
+  // bits, bilevel as 0 and 255), RGB32 for everything else; null when
+  // refused.
   QImage image;
-  // Why the file was refused (empty when it opened).
+  // Why the scan was refused, in the decoding library's words where it has
+  // them (empty when it opened).
   QString error;
 };
 
-// Reads the picture from the device, from its current position.
+class ScanDecoder;
+
+// A scan about to be read: a TIFF or JPEG file, or a picture already in
+// memory (a dropped picture).
+class ScanSource {
+ public:
+  // Reads the header of the file at the device's current position. The
+  // device must stay open while the source is used.
+  explicit ScanSource(QIODevice& device);
+  explicit ScanSource(const QString& path);
+  explicit ScanSource(const QImage& picture);
+  // A source that could not be had at all, for the reason given.
+  static std::unique_ptr<ScanSource> Refused(const QString& why);
+  ~ScanSource();
+  ScanSource(const ScanSource&) = delete;
+  ScanSource& operator=(const ScanSource&) = delete;
+
+  // The header was read and the scan can be decoded.
+  bool ok() const { return error_.isEmpty(); }
+  const QString& error() const { return error_; }
+  // The scan's size as shown, its orientation applied.
+  QSize size() const { return size_; }
+  // Whether the source is a picture already decoded.
+  bool isPicture() const { return !picture_.isNull(); }
+
+  // The pixels at width x height (as shown): the whole scan at size(), or
+  // each pixel the area average of what it covers when smaller. Decodes the
+  // file, once; any damage found on the way refuses it.
+  ScanLoad read(int width, int height);
+
+ private:
+  void openDevice(QIODevice& device);
+
+  std::unique_ptr<QIODevice> owned_;  // the file or the copy of a stream
+  std::unique_ptr<ScanDecoder> decoder_;
+  QImage picture_;
+  QString error_;
+  QSize size_;
+  int orientation_ = 1;
+};
+
+// The whole scan at its own size, from the device's current position.
 ScanLoad LoadScan(QIODevice& device);
 ScanLoad LoadScanFile(const QString& path);
-
-// The whole of source scaled smoothly into a new width x height picture of
-// depth 32 (RGB32). Null when the size is below one pixel or the source is
-// null.
-QImage ScaledCopy(const QImage& source, int width, int height);
 
 }  // namespace core

@@ -26,6 +26,9 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class spline;
+namespace core {
+class ScanSource;
+}
 
 class Window1 : public QMainWindow, public MenuItemAccessors {
   Q_OBJECT
@@ -236,11 +239,11 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
   void place(QWidget* w, int left, int top, int width, int height);
 
   // --- scan ----------------------------------------------------------------
-  // Fits a newly obtained scan to the screen and shows it on the
-  // reference-point page. name: the file's name for the title and fname, or
-  // null to keep the present ones. dropped: the scan came by drag and drop,
-  // which announces the shrinking.
-  void showScan(QImage scan, const QString* name, bool dropped);
+  // Fits a newly obtained scan to the screen, reads it at the fitted size and
+  // shows it on the reference-point page. name: the file's name for the
+  // title, fname and the log, or null to keep the present ones. dropped: the
+  // scan came by drag and drop, which announces the shrinking.
+  void showScan(core::ScanSource& scan, const QString* name, bool dropped);
   // --- picking ---------------------------------------------------------------
   // Notes the key of every key press on the window before KeyDown runs, so
   // that KeyDown knows which key it is answering.

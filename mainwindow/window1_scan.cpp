@@ -1,8 +1,10 @@
 // Opening a chart scan: the open dialog, dropped files, fitting the scan to the screen.
 
 #include <QAction>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
 
 #include "core/filetypes.h"
 #include "core/fit.h"
@@ -16,6 +18,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #endif
 
 namespace {
@@ -28,6 +33,12 @@ const char kResizeFailed[] = "リサイズに失敗しました";
 constexpr int kPictureDepth = 32;
 
 void Tell(const char* text) { platform::Dialogs::MsgBox(QString::fromUtf8(text)); }
+
+// Why a scan was refused goes to the log, with the file it came from.
+void LogRefusal(const QString* name, const QString& why) {
+  qWarning().noquote() << (name ? *name : QStringLiteral("dropped picture")) +
+                              QStringLiteral(": ") + why;
+}
 
 // The scan types in the order the open dialog lists them.
 QList<platform::FileType> ScanTypes() {
@@ -45,28 +56,28 @@ QByteArray BaseName(const QByteArray& nativePath) {
 
 // A dropped file named in bytes that are not UTF-8 (an old Japanese name in
 // Shift_JIS, say) has no QString path that reaches it, so it is opened by
-// its bytes.
-QImage LoadDroppedFile(const platform::DragItem& item) {
+// its bytes. The file stays open while the scan is read.
+std::unique_ptr<core::ScanSource> OpenDroppedFile(const platform::DragItem& item, QFile& file) {
 #ifdef Q_OS_UNIX
   if (!item.FolderItemNativePath.isEmpty()) {
     // Non-blocking, so that a dropped pipe cannot hang the window; only a
     // plain file is read.
     const int fd = ::open(item.FolderItemNativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return QImage();
+    if (fd < 0) return core::ScanSource::Refused(QString::fromLocal8Bit(std::strerror(errno)));
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(fd);
-      return QImage();
+      return core::ScanSource::Refused(QStringLiteral("not a plain file"));
     }
-    QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
       ::close(fd);
-      return QImage();
+      return core::ScanSource::Refused(file.errorString());
     }
-    return core::LoadScan(file).image;
+    return std::make_unique<core::ScanSource>(file);
   }
 #endif
-  return core::LoadScanFile(item.FolderItem).image;
+  (void)file;
+  return std::make_unique<core::ScanSource>(item.FolderItem);
 }
 
 QByteArray DroppedFileName(const platform::DragItem& item) {
@@ -91,68 +102,82 @@ void Window1::OpenTifFile() {
     Tell(kCannotOpen);
     return;
   }
-  const QImage scan = core::LoadScanFile(path).image;
-  if (scan.isNull()) {
-    Tell(kCannotOpen);
-    return;
-  }
+  core::ScanSource scan(path);
   const QString name =
       TextUtilities::ConvertToSystemEncoding(QFile::encodeName(QFileInfo(path).fileName()));
   showScan(scan, &name, false);
 }
 
 void Window1::Canvas1_DropObject(const platform::DragItem& obj) {
-  QImage scan;
+  QFile file;
+  std::unique_ptr<core::ScanSource> scan;
   if (obj.PictureAvailable) {
-    scan = obj.Picture;
+    scan = std::make_unique<core::ScanSource>(obj.Picture);
   } else if (obj.FolderItemAvailable) {
-    scan = LoadDroppedFile(obj);
-  }
-  if (scan.isNull()) {
+    scan = OpenDroppedFile(obj, file);
+  } else {
     Tell(kCannotOpen);
     return;
   }
   // A picture dragged in without its file leaves the name as it was.
   if (!obj.FolderItemAvailable) {
-    showScan(scan, nullptr, true);
+    showScan(*scan, nullptr, true);
     return;
   }
   const QString name = TextUtilities::ConvertToSystemEncoding(DroppedFileName(obj));
-  showScan(scan, &name, true);
+  showScan(*scan, &name, true);
 }
 
 // Everything that can refuse the scan is settled before anything changes, so
 // a refused scan leaves the previous one, its points, the page, the window
 // and its title as they were.
-void Window1::showScan(QImage scan, const QString* name, bool dropped) {
-  if (scan.isNull() || scan.width() < 1 || scan.height() < 1) {
+void Window1::showScan(core::ScanSource& source, const QString* name, bool dropped) {
+  if (!source.ok()) {
+    LogRefusal(name, source.error());
     Tell(kCannotOpen);
     return;
   }
+  const QSize size = source.size();
   // The fit rule leaves room for a title bar only; here the window manager's
   // frame and the menu bar in the window take their share of the screen too.
   const QSize screen = platform::WindowFrame::AvailableForContent(content_);
-  const core::ScreenFit fit = core::FitToScreen(scan.width(), scan.height(), screen.width(),
+  const core::ScreenFit fit = core::FitToScreen(size.width(), size.height(), screen.width(),
                                                 screen.height(), PagePanel1()->width(), Height());
   // A shrunken size below one pixel (a scan of extreme aspect ratio) could
   // only be shown as nothing.
   if (fit.shrink && fit.resizeFailed) {
+    LogRefusal(name, QStringLiteral("the picture would shrink below one pixel"));
     Tell(kCannotOpen);
     return;
   }
   int dw = fit.windowWidth;
   int dh = fit.windowHeight;
-  if (fit.shrink) {
-    if (dropped) Tell(kWillShrink);
-    QImage shrunk = core::ScaledCopy(scan, fit.newWidth, fit.newHeight);
-    if (shrunk.isNull()) {
-      Tell(kResizeFailed);
-      dw = scan.width() + core::kUnshrunkExtraWidth;
-      dh = scan.height() > core::kTallScan ? scan.height() + core::kScanHeightMargin : Height();
-    } else {
-      scan = std::move(shrunk);
-    }
+  // A picture is there already and shrinks without fail; a file is
+  // announced once it has been read without fault.
+  if (fit.shrink && dropped && source.isPicture()) Tell(kWillShrink);
+  // The file is decoded straight into the fitted size; only a damaged file
+  // is found out on the way, and it changes nothing.
+  core::ScanLoad read;
+  {
+    const platform::BusyCursor busy;
+    read = fit.shrink ? source.read(fit.newWidth, fit.newHeight)
+                      : source.read(size.width(), size.height());
   }
+  QImage scan = std::move(read.image);
+  if (scan.isNull() && fit.shrink && source.isPicture()) {
+    // A dropped picture is there whole; it is shown unshrunk.
+    Tell(kResizeFailed);
+    read = source.read(size.width(), size.height());
+    scan = std::move(read.image);
+    dw = size.width() + core::kUnshrunkExtraWidth;
+    dh = size.height() > core::kTallScan ? size.height() + core::kScanHeightMargin : Height();
+  }
+  if (scan.isNull()) {
+    LogRefusal(name, read.error);
+    Tell(kCannotOpen);
+    return;
+  }
+  if (fit.shrink && dropped && !source.isPicture()) Tell(kWillShrink);
   auto picture = std::make_shared<platform::Picture>(scan);
   scan = QImage();  // the picture holds its own copy; let a large original go
   auto overlay =

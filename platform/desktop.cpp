@@ -203,4 +203,7 @@ void Clock::setNowOverride(const QDateTime& t) { nowOverride() = t; }
 QCursor Cursors::StandardPointer() { return QCursor(Qt::ArrowCursor); }
 QCursor Cursors::ArrowNorthSouth() { return QCursor(Qt::SizeVerCursor); }
 
+BusyCursor::BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+BusyCursor::~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+
 }  // namespace platform

@@ -83,4 +83,13 @@ class Cursors {
   static QCursor ArrowNorthSouth();
 };
 
+// Shows the busy pointer over the whole program while it lives.
+class BusyCursor {
+ public:
+  BusyCursor();
+  ~BusyCursor();
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
 }  // namespace platform

@@ -6,11 +6,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "core/scaledcopy.h"
 #include "core/scanimage.h"
 #include "support/scanfixtures.h"
+#include "support/scanlayouts.h"
 
 using fixtures::Kind;
 Q_DECLARE_METATYPE(fixtures::Kind)
+Q_DECLARE_METATYPE(layouts::Tiff)
+Q_DECLARE_METATYPE(layouts::Jpeg)
 
 namespace {
 // Checks the middle of every band; lossy files may be off by `tolerance`.
@@ -33,6 +37,36 @@ QString BandsDiffer(const QImage& img, Kind kind, int tolerance) {
 }
 
 bool IsGray(Kind kind) { return kind == Kind::Gray8 || kind == Kind::Gray16; }
+
+// The size a test reads a scan of `shown` size at when it shrinks it.
+QSize Shrunk(QSize shown) { return QSize(shown.width() * 4 / 7, shown.height() * 2 / 3); }
+
+// Reads the file at full size and shrunk, against the expected picture and
+// its exact box means.
+QString ReadsBack(const QString& path, const QImage& expected, int tolerance, QSize shrunk) {
+  core::ScanSource full(path);
+  if (!full.ok()) return "refused: " + full.error();
+  if (full.size() != expected.size()) {
+    return QString("size %1 x %2").arg(full.size().width()).arg(full.size().height());
+  }
+  const core::ScanLoad whole = full.read(expected.width(), expected.height());
+  if (whole.image.isNull()) return "refused: " + whole.error;
+  const bool gray = expected.format() == QImage::Format_Grayscale8;
+  if (whole.image.format() != (gray ? QImage::Format_Grayscale8 : QImage::Format_RGB32)) {
+    return QString("format %1").arg(int(whole.image.format()));
+  }
+  int off = layouts::MaxDifference(whole.image, expected);
+  if (off > tolerance) return QString("full size: off by %1").arg(off);
+
+  core::ScanSource again(path);
+  const core::ScanLoad small = again.read(shrunk.width(), shrunk.height());
+  if (small.image.isNull()) return "refused when shrunk: " + small.error;
+  if (small.image.format() != QImage::Format_RGB32) return "shrunk picture not of depth 32";
+  off = layouts::MaxDifference(small.image,
+                               layouts::BoxMean(expected, shrunk.width(), shrunk.height()));
+  if (off > tolerance + 1) return QString("shrunk: off by %1").arg(off);
+  return {};
+}
 }  // namespace
 
 class TestScanImage : public QObject {
@@ -109,6 +143,182 @@ class TestScanImage : public QObject {
              kind == Kind::Gray8 ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
     const QString diff = BandsDiffer(scan.image, kind, 3);
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
+  }
+
+  // Every TIFF layout a scan may come in reads back its levels, at full size
+  // and shrunk (70 x 45, so that tiles and strips end part-way).
+  void tiffSampleLayouts_data() {
+    QTest::addColumn<layouts::Tiff>("spec");
+    QTest::addColumn<int>("tolerance");
+    const auto gray = [](uint16_t bits, uint16_t compression) {
+      layouts::Tiff t;
+      t.bits = bits;
+      t.compression = compression;
+      return t;
+    };
+    const auto colour = [](uint16_t photometric, uint16_t bits, uint16_t samples,
+                           uint16_t compression, bool planar) {
+      layouts::Tiff t;
+      t.photometric = photometric;
+      t.bits = bits;
+      t.samples = samples;
+      t.compression = compression;
+      t.planar = planar;
+      return t;
+    };
+    QTest::newRow("gray 1-bit") << gray(1, COMPRESSION_NONE) << 0;
+    layouts::Tiff fax = gray(1, COMPRESSION_CCITTFAX4);
+    fax.photometric = PHOTOMETRIC_MINISWHITE;
+    QTest::newRow("gray 1-bit white is zero, G4") << fax << 0;
+    QTest::newRow("gray 2-bit LZW") << gray(2, COMPRESSION_LZW) << 0;
+    QTest::newRow("gray 4-bit PackBits") << gray(4, COMPRESSION_PACKBITS) << 0;
+    QTest::newRow("gray 8-bit Deflate") << gray(8, COMPRESSION_ADOBE_DEFLATE) << 0;
+    layouts::Tiff white = gray(8, COMPRESSION_LZW);
+    white.photometric = PHOTOMETRIC_MINISWHITE;
+    QTest::newRow("gray 8-bit white is zero") << white << 0;
+    QTest::newRow("gray 16-bit LZW") << gray(16, COMPRESSION_LZW) << 0;
+    layouts::Tiff motorola = gray(16, COMPRESSION_NONE);
+    motorola.mode = "wb";
+    QTest::newRow("gray 16-bit big-endian") << motorola << 0;
+    layouts::Tiff big = gray(8, COMPRESSION_LZW);
+    big.mode = "w8";
+    QTest::newRow("gray BigTIFF") << big << 0;
+    layouts::Tiff withAlpha = gray(8, COMPRESSION_NONE);
+    withAlpha.samples = 2;
+    QTest::newRow("gray with alpha") << withAlpha << 0;
+    layouts::Tiff tiled = gray(8, COMPRESSION_ADOBE_DEFLATE);
+    tiled.tile = 16;
+    QTest::newRow("gray tiled") << tiled << 0;
+    layouts::Tiff grayJpeg = gray(8, COMPRESSION_JPEG);
+    QTest::newRow("gray JPEG-compressed") << grayJpeg << 2;
+    layouts::Tiff pages = gray(8, COMPRESSION_LZW);
+    pages.secondPage = true;
+    QTest::newRow("first of two pages") << pages << 0;
+
+    QTest::newRow("palette 4-bit gray")
+        << colour(PHOTOMETRIC_PALETTE, 4, 1, COMPRESSION_LZW, false) << 0;
+    layouts::Tiff palette = colour(PHOTOMETRIC_PALETTE, 8, 1, COMPRESSION_NONE, false);
+    palette.colourPalette = true;
+    QTest::newRow("palette 8-bit colour") << palette << 0;
+
+    QTest::newRow("RGB 8-bit LZW") << colour(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW, false) << 0;
+    QTest::newRow("RGB 16-bit planar Deflate")
+        << colour(PHOTOMETRIC_RGB, 16, 3, COMPRESSION_ADOBE_DEFLATE, true) << 0;
+    QTest::newRow("RGBA 8-bit PackBits")
+        << colour(PHOTOMETRIC_RGB, 8, 4, COMPRESSION_PACKBITS, false) << 0;
+    layouts::Tiff rgbTiles = colour(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW, true);
+    rgbTiles.tile = 32;
+    QTest::newRow("RGB tiled planar") << rgbTiles << 0;
+    layouts::Tiff rgbMotorola = colour(PHOTOMETRIC_RGB, 16, 3, COMPRESSION_LZW, false);
+    rgbMotorola.mode = "wb";
+    QTest::newRow("RGB 16-bit big-endian") << rgbMotorola << 0;
+    QTest::newRow("CMYK 8-bit LZW")
+        << colour(PHOTOMETRIC_SEPARATED, 8, 4, COMPRESSION_LZW, false) << 0;
+    QTest::newRow("CMYK 16-bit planar")
+        << colour(PHOTOMETRIC_SEPARATED, 16, 4, COMPRESSION_NONE, true) << 0;
+    layouts::Tiff cmykTiles = colour(PHOTOMETRIC_SEPARATED, 8, 4, COMPRESSION_ADOBE_DEFLATE, false);
+    cmykTiles.tile = 16;
+    QTest::newRow("CMYK tiled") << cmykTiles << 0;
+    // The colour round trip through YCbCr alone costs up to 3 levels, even at
+    // quality 100.
+    QTest::newRow("YCbCr JPEG") << colour(PHOTOMETRIC_YCBCR, 8, 3, COMPRESSION_JPEG, false) << 3;
+    layouts::Tiff ycbcrTiles = colour(PHOTOMETRIC_YCBCR, 8, 3, COMPRESSION_JPEG, false);
+    ycbcrTiles.tile = 32;
+    QTest::newRow("YCbCr JPEG tiled") << ycbcrTiles << 3;
+    // Not JPEG-compressed: converted by libtiff's RGBA interface.
+    QTest::newRow("YCbCr uncompressed")
+        << colour(PHOTOMETRIC_YCBCR, 8, 3, COMPRESSION_NONE, false) << 1;
+    for (uint16_t o = 2; o <= 8; ++o) {
+      layouts::Tiff turned = colour(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW, false);
+      turned.orientation = o;
+      QTest::addRow("RGB orientation %d", o) << turned << 0;
+    }
+  }
+  void tiffSampleLayouts() {
+    QFETCH(layouts::Tiff, spec);
+    QFETCH(int, tolerance);
+    const bool grayTruth =
+        spec.photometric == PHOTOMETRIC_MINISBLACK || spec.photometric == PHOTOMETRIC_MINISWHITE ||
+        spec.photometric == PHOTOMETRIC_PALETTE ||
+        (spec.photometric == PHOTOMETRIC_YCBCR && spec.compression != COMPRESSION_JPEG);
+    const QString path = Path(QString("layout-%1.tif").arg(QTest::currentDataTag()));
+    QImage expected;
+    QVERIFY(layouts::WriteTiff(path, spec, layouts::Gradient(grayTruth, 70, 45), &expected));
+    const QString off = ReadsBack(path, expected, tolerance, Shrunk(expected.size()));
+    QVERIFY2(off.isEmpty(), qPrintable(off));
+  }
+
+  // JPEGs in every colour space, baseline and progressive, with their EXIF
+  // orientation; shrunk by a DCT scale alone (1/8) and by one followed by
+  // averaging.
+  void jpegSampleLayouts_data() {
+    QTest::addColumn<layouts::Jpeg>("spec");
+    QTest::addColumn<QSize>("shrunk");  // as shown
+    const auto jpeg = [](int components, bool progressive, int orientation = 0, bool adobe = true) {
+      layouts::Jpeg j;
+      j.components = components;
+      j.progressive = progressive;
+      j.orientation = orientation;
+      j.adobe = adobe;
+      return j;
+    };
+    QTest::newRow("gray baseline, 1/8") << jpeg(1, false) << QSize(9, 6);
+    QTest::newRow("gray progressive") << jpeg(1, true) << QSize(41, 30);
+    QTest::newRow("RGB baseline") << jpeg(3, false) << QSize(20, 13);
+    QTest::newRow("RGB progressive, 1/8") << jpeg(3, true) << QSize(9, 6);
+    QTest::newRow("CMYK, Adobe's inverted inks") << jpeg(4, false) << QSize(20, 13);
+    QTest::newRow("CMYK, plain inks") << jpeg(4, false, 0, false) << QSize(20, 13);
+    QTest::newRow("EXIF orientation 3") << jpeg(3, false, 3) << QSize(20, 13);
+    QTest::newRow("EXIF orientation 6, 1/8") << jpeg(3, false, 6) << QSize(6, 9);
+    QTest::newRow("EXIF orientation 8, progressive") << jpeg(1, true, 8) << QSize(13, 20);
+    QTest::newRow("EXIF orientation 1") << jpeg(3, false, 1) << QSize(20, 13);
+  }
+  void jpegSampleLayouts() {
+    QFETCH(layouts::Jpeg, spec);
+    QFETCH(QSize, shrunk);
+    const QString path =
+        Path(QString("layout-%1.jpg").arg(QString(QTest::currentDataTag()).replace('/', '-')));
+    QImage expected;
+    // Whole 8 x 8 blocks: a DCT-scaled edge block would be the mean of the
+    // encoder's padding too.
+    QVERIFY(
+        layouts::WriteJpeg(path, spec, layouts::Gradient(spec.components == 1, 72, 48), &expected));
+    // Gray loses up to 2 levels at quality 100, colour through YCbCr up to 3.
+    const QString off = ReadsBack(path, expected, spec.components == 1 ? 2 : 3, shrunk);
+    QVERIFY2(off.isEmpty(), qPrintable(off));
+  }
+
+  // A page large enough to be read by several threads, each filling a range
+  // of the picture's rows: the ranges meet without a seam, shrunk or not.
+  void largePagesReadInParts_data() {
+    QTest::addColumn<layouts::Tiff>("spec");
+    QTest::addColumn<QSize>("shrunk");
+    layouts::Tiff gray;
+    gray.compression = COMPRESSION_LZW;
+    QTest::newRow("gray strips, 300 dpi A4 fitted") << gray << QSize(599, 848);
+    layouts::Tiff rgb;
+    rgb.photometric = PHOTOMETRIC_RGB;
+    rgb.samples = 3;
+    rgb.tile = 64;
+    rgb.compression = COMPRESSION_ADOBE_DEFLATE;
+    QTest::newRow("RGB tiles, uneven shrink") << rgb << QSize(1025, 1449);
+    // Strips too large to hold, read row by row, each thread from the start
+    // of the strip its rows begin in.
+    layouts::Tiff bigStrips = rgb;
+    bigStrips.tile = 0;
+    bigStrips.rowsPerStrip = 700;
+    QTest::newRow("RGB strips of 5 MB") << bigStrips << QSize(599, 848);
+    QTest::newRow("RGB strips of 5 MB, full size") << bigStrips << QSize(2480, 3508);
+  }
+  void largePagesReadInParts() {
+    QFETCH(layouts::Tiff, spec);
+    QFETCH(QSize, shrunk);
+    const QString path = Path(QString("large-%1-%2.tif").arg(spec.samples).arg(spec.tile));
+    QImage expected;
+    QVERIFY(layouts::WriteTiff(path, spec, layouts::Gradient(spec.samples == 1, 2480, 3508),
+                               &expected));
+    const QString off = ReadsBack(path, expected, 0, shrunk);
+    QVERIFY2(off.isEmpty(), qPrintable(off));
   }
 
   void largeRgbPage() {

@@ -15,6 +15,8 @@
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "tests/support/scanfixtures.h"
+#include "tests/support/scanlayouts.h"
+#include "tests/support/scanstate.h"
 #include "tests/support/scanwindow.h"
 #include "tests/support/window1_fixture.h"
 
@@ -68,6 +70,127 @@ void DropOnCanvas(QWidget* canvas, const QMimeData& data) {
   if (!enter.isAccepted()) return;
   QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(canvas, &drop);
+}
+
+// The warnings logged while it lives.
+class LogCapture {
+ public:
+  LogCapture() {
+    lines().clear();
+    previous_ = qInstallMessageHandler(&LogCapture::take);
+  }
+  ~LogCapture() { qInstallMessageHandler(previous_); }
+  static QStringList& lines() {
+    static QStringList l;
+    return l;
+  }
+
+ private:
+  static void take(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtWarningMsg) lines() << text;
+  }
+  QtMessageHandler previous_;
+};
+
+// A noisy JPEG: gray or colour, baseline or progressive.
+QByteArray NoisyJpeg(int components, bool progressive, int width, int height) {
+  layouts::Jpeg spec;
+  spec.components = components;
+  spec.progressive = progressive;
+  spec.quality = 90;
+  return layouts::JpegBytes(spec, components == 1 ? testsupport::NoisyGrayImage(width, height)
+                                                  : testsupport::Pattern(width, height));
+}
+
+// Where the entropy-coded data of the first scan begin.
+qsizetype ScanDataStart(const QByteArray& jpeg) {
+  const qsizetype sos = jpeg.indexOf("\xff\xda");
+  const int length = (uchar(jpeg[sos + 2]) << 8) | uchar(jpeg[sos + 3]);
+  return sos + 2 + length;
+}
+
+// A place in the middle of the entropy-coded data, not after an 0xFF byte.
+qsizetype MidData(const QByteArray& jpeg) {
+  qsizetype at = (ScanDataStart(jpeg) + jpeg.size()) / 2;
+  while (uchar(jpeg[at - 1]) == 0xff || uchar(jpeg[at]) == 0xff) ++at;
+  return at;
+}
+
+// The bytes of a damaged scan file, by the damage's name.
+QByteArray Damaged(const QString& damage, const QString& scratch) {
+  const auto cut = [](QByteArray bytes, int percent) {
+    bytes.truncate(bytes.size() * percent / 100);
+    return bytes;
+  };
+  if (damage.startsWith("baseline JPEG cut at ")) {
+    return cut(NoisyJpeg(3, false, 400, 300), damage.mid(21).chopped(1).toInt());
+  }
+  if (damage.startsWith("progressive JPEG cut at ")) {
+    return cut(NoisyJpeg(3, true, 400, 300), damage.mid(24).chopped(1).toInt());
+  }
+  if (damage == "gray JPEG cut at 50%") return cut(NoisyJpeg(1, false, 400, 300), 50);
+  if (damage == "large JPEG cut at 50%") return cut(NoisyJpeg(1, false, 2480, 1754), 50);
+  if (damage == "large progressive JPEG cut at 70%") {
+    return cut(NoisyJpeg(3, true, 2480, 1754), 70);
+  }
+  if (damage == "JPEG headers only") {
+    const QByteArray whole = NoisyJpeg(3, false, 400, 300);
+    return whole.left(ScanDataStart(whole));
+  }
+  if (damage == "JPEG frame claiming 16000 x 16000") {
+    QByteArray bytes = NoisyJpeg(1, false, 64, 48);
+    const qsizetype sof = bytes.indexOf("\xff\xc0");
+    for (int i : {5, 7}) {
+      bytes[sof + i] = char(16000 >> 8);
+      bytes[sof + i + 1] = char(16000 & 0xff);
+    }
+    return bytes;
+  }
+  if (damage == "JPEG marker inside the data") {
+    QByteArray bytes = NoisyJpeg(3, false, 400, 300);
+    const qsizetype at = MidData(bytes);
+    bytes[at] = char(0xff);
+    bytes[at + 1] = char(0xd5);
+    return bytes;
+  }
+  if (damage == "JPEG data overwritten") {
+    QByteArray bytes = NoisyJpeg(3, false, 400, 300);
+    const qsizetype at = MidData(bytes);
+    // Stuffed 0xFF bytes: a run of one-bits, which no Huffman code is.
+    for (int i = 0; i < 64; i += 2) {
+      bytes[at + i] = char(0xff);
+      bytes[at + i + 1] = 0;
+    }
+    return bytes;
+  }
+  if (damage == "JPEG extraneous bytes") {
+    QByteArray bytes = NoisyJpeg(3, false, 400, 300);
+    bytes.insert(bytes.size() - 2, "not JPEG data");
+    return bytes;
+  }
+  // TIFFs with the directory ahead of the data, which are cut.
+  const QString tiff = scratch + "/whole.tif";
+  QFile::remove(tiff);
+  if (damage == "TIFF LZW strips cut short") {
+    layouts::Tiff spec;
+    spec.compression = COMPRESSION_LZW;
+    if (!layouts::WriteTiff(tiff, spec, testsupport::NoisyGrayImage(400, 300), nullptr)) return {};
+    return cut(layouts::DirectoryFirst(tiff), 60);
+  }
+  if (damage == "TIFF tiles cut short") {
+    layouts::Tiff spec;
+    spec.compression = COMPRESSION_ADOBE_DEFLATE;
+    spec.tile = 32;
+    if (!layouts::WriteTiff(tiff, spec, testsupport::NoisyGrayImage(400, 300), nullptr)) return {};
+    return cut(layouts::DirectoryFirst(tiff), 90);
+  }
+  if (damage == "large TIFF strips cut short") {
+    layouts::Tiff spec;
+    if (!layouts::WriteTiff(tiff, spec, testsupport::NoisyGrayImage(2480, 1754), nullptr))
+      return {};
+    return cut(layouts::DirectoryFirst(tiff), 50);
+  }
+  return {};
 }
 
 platform::DragItem FileDrop(const QString& path) {
@@ -493,6 +616,96 @@ class TestScanOpen : public QObject {
 
     QCOMPARE(Dialogs::messages(), QStringList({kCannotOpen}));
     QVERIFY(Snapshot::of(w_) == before);
+  }
+
+  // A damaged file is refused whole, however much of it could be read: the
+  // message, the reason in the log, and nothing changed.
+  void damagedFilesAreRefused_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("dropped");
+    QTest::addColumn<QString>("reason");  // part of what the log says
+    const struct {
+      const char* damage;
+      const char* reason;
+    } cases[] = {
+        {"baseline JPEG cut at 10%", "Premature end of JPEG file"},
+        {"baseline JPEG cut at 50%", "Premature end of JPEG file"},
+        {"baseline JPEG cut at 99%", "Premature end of JPEG file"},
+        {"progressive JPEG cut at 10%", "Premature end of JPEG file"},
+        {"progressive JPEG cut at 50%", "Premature end of JPEG file"},
+        {"progressive JPEG cut at 99%", "Premature end of JPEG file"},
+        {"gray JPEG cut at 50%", "Premature end of JPEG file"},
+        {"large JPEG cut at 50%", "Premature end of JPEG file"},
+        {"large progressive JPEG cut at 70%", "Premature end of JPEG file"},
+        {"JPEG headers only", "Premature end of JPEG file"},
+        {"JPEG frame claiming 16000 x 16000", "Corrupt JPEG data"},
+        {"JPEG marker inside the data", "Corrupt JPEG data"},
+        {"JPEG data overwritten", "Corrupt JPEG data"},
+        {"JPEG extraneous bytes", "extraneous bytes before marker 0xd9"},
+        {"TIFF LZW strips cut short", "Read error"},
+        {"TIFF tiles cut short", "Read error"},
+        {"large TIFF strips cut short", "Read error"},
+    };
+    for (const auto& c : cases) {
+      QTest::addRow("%s, dialog", c.damage) << QString(c.damage) << false << QString(c.reason);
+      QTest::addRow("%s, drop", c.damage) << QString(c.damage) << true << QString(c.reason);
+    }
+  }
+  void damagedFilesAreRefused() {
+    QFETCH(QString, damage);
+    QFETCH(bool, dropped);
+    QFETCH(QString, reason);
+    const QByteArray bytes = Damaged(damage, dir_.path());
+    QVERIFY(!bytes.isEmpty());
+    const QString name = QString("damaged.") + (damage.contains("TIFF") ? "tif" : "jpg");
+    const QString path = Path(name);
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      QCOMPARE(f.write(bytes), bytes.size());
+    }
+    SessionInProgress();
+    const Snapshot before = Snapshot::of(w_);
+
+    LogCapture log;
+    if (dropped) {
+      w_->Canvas1_DropObject(FileDrop(path));
+    } else {
+      testsupport::OpenThroughDialog(w_, path);
+    }
+
+    QCOMPARE(Dialogs::messages(), QStringList({kCannotOpen}));
+    QVERIFY(Snapshot::of(w_) == before);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(LogCapture::lines().size(), 1);
+    const QString line = LogCapture::lines().first();
+    QVERIFY2(line.startsWith(name + ": ") && line.contains(reason), qPrintable(line));
+  }
+
+  // Refusals that the file's header already shows are logged with the
+  // library's reason.
+  void headerRefusalsAreLogged_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("4-byte TIFF") << QByteArray("II*\0", 4) << "Cannot read TIFF header";
+    QTest::newRow("JPEG start only") << QByteArray("\xff\xd8\xff") << "Premature end of JPEG file";
+  }
+  void headerRefusalsAreLogged() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    const QString path = Path("foo");
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(bytes);
+    }
+    LogCapture log;
+    testsupport::OpenThroughDialog(w_, path);
+    QCOMPARE(Dialogs::messages(), QStringList({kCannotOpen}));
+    QCOMPARE(LogCapture::lines().size(), 1);
+    QVERIFY2(LogCapture::lines().first().startsWith("foo: ") &&
+                 LogCapture::lines().first().contains(reason),
+             qPrintable(LogCapture::lines().first()));
   }
 
   void droppedPictureWithoutFileKeepsTheName() {

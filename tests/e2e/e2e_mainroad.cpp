@@ -17,6 +17,7 @@
 #include "core/layout.h"
 #include "core/measure.h"
 #include "core/module1.h"
+#include "core/scaledcopy.h"
 #include "core/scanimage.h"
 #include "core/splinemath.h"
 #include "xdesktop.h"

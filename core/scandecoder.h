@@ -1,0 +1,32 @@
+#pragma once
+// What the scan readers of each format share: read the header, then decode
+// the stored pixels, row by row, into a picture of a chosen size.
+
+#include <QIODevice>
+#include <QImage>
+#include <QString>
+#include <memory>
+
+namespace core {
+
+struct ScanHeader {
+  int width = 0;  // as stored
+  int height = 0;
+  int orientation = 1;  // TIFF and EXIF numbering, 1 .. 8
+};
+
+class ScanDecoder {
+ public:
+  virtual ~ScanDecoder() = default;
+  // False, with the reason in error, when the file cannot be read.
+  virtual bool readHeader(ScanHeader* header, QString* error) = 0;
+  // The stored pixels at width x height (no larger than stored): Grayscale8
+  // or RGB32 at the stored size, RGB32 when smaller. Called once.
+  virtual QImage decode(int width, int height, QString* error) = 0;
+};
+
+// Each reads from the device's current position.
+std::unique_ptr<ScanDecoder> MakeTiffDecoder(QIODevice& device);
+std::unique_ptr<ScanDecoder> MakeJpegDecoder(QIODevice& device);
+
+}  // namespace core

@@ -1,0 +1,643 @@
+// TIFF scans through libtiff's strip and tile interface, over a QIODevice.
+//
+// Strips and tiles are decoded one band of rows at a time and each row is
+// unpacked here into 8-bit gray or RGB as it goes into the picture, so a
+// page that is shrunk is never held whole. The layouts libtiff's RGBA
+// interface converts better than we would (YCbCr without JPEG, CIE L*a*b*,
+// and the like) go through that interface, still band by band.
+#include <tiffio.h>
+
+#include <QByteArray>
+#include <QMutex>
+#include <QScopeGuard>
+#include <QThread>
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "core/scaledcopy.h"
+#include "core/scandecoder.h"
+#include "core/scanimage.h"
+
+namespace core {
+
+namespace {
+
+// A band of strips larger than this is read row by row instead.
+constexpr qint64 kStripBandBytes = 4 * 1024 * 1024;
+
+// One libtiff handle's view of the device. Several handles (one a thread)
+// may read one device: each keeps its own position, and reads take turns.
+struct Handle {
+  QIODevice* device;
+  QMutex* lock;
+  qint64 base;     // where the TIFF starts in the device
+  qint64 pos = 0;  // from base
+  QString error;
+};
+
+Handle* H(thandle_t h) { return static_cast<Handle*>(h); }
+
+tmsize_t ReadProc(thandle_t h, void* buffer, tmsize_t size) {
+  Handle* handle = H(h);
+  const QMutexLocker locker(handle->lock);
+  if (!handle->device->seek(handle->base + handle->pos)) return 0;
+  const qint64 n = handle->device->read(static_cast<char*>(buffer), size);
+  if (n <= 0) return 0;
+  handle->pos += n;
+  return static_cast<tmsize_t>(n);
+}
+
+tmsize_t WriteProc(thandle_t, void*, tmsize_t) { return 0; }
+
+toff_t SizeProc(thandle_t h) {
+  const QMutexLocker locker(H(h)->lock);
+  return static_cast<toff_t>(H(h)->device->size() - H(h)->base);
+}
+
+toff_t SeekProc(thandle_t h, toff_t offset, int whence) {
+  Handle* handle = H(h);
+  const auto delta = static_cast<qint64>(offset);
+  qint64 target = -1;
+  switch (whence) {
+    case SEEK_SET:
+      target = delta;
+      break;
+    case SEEK_CUR:
+      target = handle->pos + delta;
+      break;
+    case SEEK_END:
+      target = static_cast<qint64>(SizeProc(h)) + delta;
+      break;
+  }
+  if (target < 0) return static_cast<toff_t>(-1);
+  handle->pos = target;
+  return static_cast<toff_t>(target);
+}
+
+int CloseProc(thandle_t) { return 0; }
+
+int MapProc(thandle_t, void**, toff_t*) { return 0; }
+void UnmapProc(thandle_t, void*, toff_t) {}
+
+void Keep(Handle* handle, const char* module, const char* fmt, va_list ap) {
+  if (!handle->error.isEmpty()) return;
+  char buffer[512];
+  std::vsnprintf(buffer, sizeof buffer, fmt, ap);
+  // The handle has no name of its own; the file is named by whoever logs.
+  const char* text = std::strncmp(buffer, ": ", 2) == 0 ? buffer + 2 : buffer;
+  handle->error = module && *module ? QString::fromLocal8Bit(module) + QStringLiteral(": ") +
+                                          QString::fromLocal8Bit(text)
+                                    : QString::fromLocal8Bit(text);
+}
+
+// Keeps the first error for the caller; libtiff would print it otherwise.
+int ErrorHandler(TIFF*, void* user, const char* module, const char* fmt, va_list ap) {
+  Keep(static_cast<Handle*>(user), module, fmt, ap);
+  return 1;
+}
+
+// libtiff's own warnings (unknown tags and the like) do not mean lost data,
+// but libjpeg's, passed on for JPEG-compressed TIFFs, do: corrupt or
+// missing entropy-coded data.
+int WarningHandler(TIFF*, void* user, const char* module, const char* fmt, va_list ap) {
+  if (module && std::strcmp(module, "JPEGLib") == 0)
+    Keep(static_cast<Handle*>(user), module, fmt, ap);
+  return 1;
+}
+
+struct TiffCloser {
+  void operator()(TIFF* tif) const { TIFFClose(tif); }
+};
+struct OptionsFreer {
+  void operator()(TIFFOpenOptions* o) const { TIFFOpenOptionsFree(o); }
+};
+
+enum class Layout { Gray, Palette, Rgb, Cmyk, Rgba };
+
+uint8_t To8(uint32_t v16) { return static_cast<uint8_t>((v16 * 255 + 32767) / 65535); }
+
+// A libtiff handle on the device, with its own error handlers.
+struct Opened {
+  Handle handle;
+  std::unique_ptr<TIFFOpenOptions, OptionsFreer> options;
+  std::unique_ptr<TIFF, TiffCloser> tif;
+
+  Opened(QIODevice* device, QMutex* lock, qint64 base) : handle{device, lock, base, 0, {}} {}
+  bool open() {
+    options.reset(TIFFOpenOptionsAlloc());
+    if (!options) return false;
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), ErrorHandler, &handle);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), WarningHandler, &handle);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(kMaxDecodedBytes));
+    // "m": no memory mapping, everything goes through the device.
+    tif.reset(TIFFClientOpenExt("", "rm", &handle, ReadProc, WriteProc, SeekProc, CloseProc,
+                                SizeProc, MapProc, UnmapProc, options.get()));
+    return tif != nullptr;
+  }
+  QString failure(const char* fallback) const {
+    return handle.error.isEmpty() ? QString::fromLatin1(fallback) : handle.error;
+  }
+};
+
+class TiffDecoder final : public ScanDecoder {
+ public:
+  explicit TiffDecoder(QIODevice& device)
+      : main_(std::make_unique<Opened>(&device, &lock_, device.pos())) {}
+
+  bool readHeader(ScanHeader* header, QString* error) override;
+  QImage decode(int width, int height, QString* error) override;
+
+ private:
+  bool chooseLayout(QString* error);
+  // Sets what each handle must be told before it reads.
+  void prepare(TIFF* tif) const;
+  // One stored row, its planes' bytes (one plane unless planar), into the
+  // picture's row.
+  void unpack(const uint8_t* const* planes, uchar* out) const;
+  // The source rows the part of the picture needs, through one handle.
+  // These only read the decoder's layout, so that threads may share it.
+  bool readStrips(Opened& file, PictureRows& rows, QString* error) const;
+  bool readTiles(Opened& file, PictureRows& rows, QString* error) const;
+  bool readRgba(Opened& file, PictureRows& rows, QString* error) const;
+  bool readPart(Opened& file, PictureRows& rows, QString* error) const;
+  // How many threads read the page into a picture this many rows high:
+  // strips and tiles decode independently.
+  int threadsFor(int height) const;
+
+  QMutex lock_;
+  std::unique_ptr<Opened> main_;
+  bool jpegRgb_ = false;   // libjpeg is to give RGB for YCbCr
+  bool rowByRow_ = false;  // strips too large for a band are read by scanline
+  qint64 bandBytes_ = 0;
+  uint32_t width_ = 0;
+  uint32_t height_ = 0;
+  uint16_t bits_ = 1;
+  uint16_t samples_ = 1;
+  uint16_t planar_ = PLANARCONFIG_CONTIG;
+  uint16_t photometric_ = PHOTOMETRIC_MINISWHITE;
+  Layout layout_ = Layout::Gray;
+  bool gray_ = true;  // the picture is gray
+  bool invert_ = false;
+  int planes_ = 1;  // planes read for a row: 1, or the colour samples when planar
+  std::vector<QRgb> palette_;
+};
+
+bool TiffDecoder::readHeader(ScanHeader* header, QString* error) {
+  if (!main_->open()) {
+    *error = main_->failure("not a readable TIFF file");
+    return false;
+  }
+  TIFF* tif = main_->tif.get();
+  TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width_);
+  TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height_);
+  if (width_ == 0 || height_ == 0 || width_ > 0x7fffffff || height_ > 0x7fffffff) {
+    *error = QStringLiteral("the TIFF image has no pixels");
+    return false;
+  }
+  uint16_t orientation = ORIENTATION_TOPLEFT;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+  header->width = static_cast<int>(std::min<uint32_t>(width_, 0x7fffffff));
+  header->height = static_cast<int>(std::min<uint32_t>(height_, 0x7fffffff));
+  header->orientation = orientation >= 1 && orientation <= 8 ? orientation : 1;
+  return chooseLayout(error);
+}
+
+bool TiffDecoder::chooseLayout(QString* error) {
+  TIFF* tif = main_->tif.get();
+  uint16_t format = SAMPLEFORMAT_UINT;
+  uint16_t inkSet = INKSET_CMYK;
+  uint16_t compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits_);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples_);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar_);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_INKSET, &inkSet);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric_)) {
+    photometric_ = samples_ >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
+  }
+  if (format == SAMPLEFORMAT_IEEEFP || format == SAMPLEFORMAT_COMPLEXIEEEFP) {
+    *error = QStringLiteral("floating-point TIFF samples are not supported");
+    return false;
+  }
+  if (samples_ == 0) {
+    *error = QStringLiteral("the TIFF image has no samples");
+    return false;
+  }
+  const bool wide = bits_ == 8 || bits_ == 16;
+  const bool uint = format == SAMPLEFORMAT_UINT || format == SAMPLEFORMAT_VOID;
+  const bool planar = planar_ == PLANARCONFIG_SEPARATE;
+  if (photometric_ == PHOTOMETRIC_YCBCR && compression == COMPRESSION_JPEG && bits_ == 8 &&
+      samples_ == 3 && !planar) {
+    // libjpeg converts to RGB itself, upsampling the colour.
+    jpegRgb_ = true;
+    prepare(tif);
+    layout_ = Layout::Rgb;
+  } else if (!uint) {
+    layout_ = Layout::Rgba;
+  } else if ((photometric_ == PHOTOMETRIC_MINISBLACK || photometric_ == PHOTOMETRIC_MINISWHITE) &&
+             (bits_ == 1 || bits_ == 2 || bits_ == 4 || wide) && (samples_ == 1 || wide)) {
+    layout_ = Layout::Gray;
+    invert_ = photometric_ == PHOTOMETRIC_MINISWHITE;
+  } else if (photometric_ == PHOTOMETRIC_PALETTE && bits_ <= 8 && samples_ == 1) {
+    layout_ = Layout::Palette;
+  } else if (photometric_ == PHOTOMETRIC_RGB && wide && samples_ >= 3) {
+    layout_ = Layout::Rgb;
+  } else if (photometric_ == PHOTOMETRIC_SEPARATED && inkSet == INKSET_CMYK && wide &&
+             samples_ >= 4) {
+    layout_ = Layout::Cmyk;
+  } else {
+    layout_ = Layout::Rgba;
+  }
+
+  if (layout_ == Layout::Rgba) {
+    char message[1024] = {};
+    if (!TIFFRGBAImageOK(tif, message)) {
+      *error = QStringLiteral("unsupported TIFF layout: ") + QString::fromLocal8Bit(message);
+      return false;
+    }
+    gray_ = photometric_ == PHOTOMETRIC_MINISBLACK || photometric_ == PHOTOMETRIC_MINISWHITE;
+    return true;
+  }
+  if (layout_ == Layout::Palette) {
+    uint16_t* r = nullptr;
+    uint16_t* g = nullptr;
+    uint16_t* b = nullptr;
+    if (!TIFFGetField(tif, TIFFTAG_COLORMAP, &r, &g, &b) || !r || !g || !b) {
+      *error = main_->failure("the TIFF palette is missing");
+      return false;
+    }
+    const std::size_t n = std::size_t{1} << bits_;
+    // Some writers store 8-bit entries in the 16-bit table.
+    bool eightBit = true;
+    for (std::size_t i = 0; i < n; ++i)
+      eightBit = eightBit && r[i] < 256 && g[i] < 256 && b[i] < 256;
+    palette_.resize(n);
+    gray_ = true;
+    for (std::size_t i = 0; i < n; ++i) {
+      const int red = eightBit ? r[i] : To8(r[i]);
+      const int green = eightBit ? g[i] : To8(g[i]);
+      const int blue = eightBit ? b[i] : To8(b[i]);
+      palette_[i] = qRgb(red, green, blue);
+      gray_ = gray_ && red == green && green == blue;
+    }
+    return true;
+  }
+  gray_ = layout_ == Layout::Gray;
+  const int colourSamples = layout_ == Layout::Gray ? 1 : layout_ == Layout::Rgb ? 3 : 4;
+  planes_ = planar ? colourSamples : 1;
+
+  // The band of rows read at once: a row of tiles, or a strip unless that
+  // is so large that rows are read one at a time.
+  if (TIFFIsTiled(tif)) {
+    uint32_t tileWidth = 1;
+    uint32_t tileHeight = 1;
+    TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth);
+    TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileHeight);
+    bandBytes_ = TIFFTileSize64(tif) *
+                 ((width_ + std::max(tileWidth, 1u) - 1) / std::max(tileWidth, 1u)) * planes_;
+  } else {
+    uint32_t rowsPerStrip = height_;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, height_);
+    const qint64 rowBytes = TIFFScanlineSize64(tif);
+    rowByRow_ = rowBytes * rowsPerStrip * planes_ > kStripBandBytes;
+    bandBytes_ = rowBytes * (rowByRow_ ? 1 : rowsPerStrip) * planes_;
+  }
+  return true;
+}
+
+void TiffDecoder::prepare(TIFF* tif) const {
+  if (jpegRgb_) TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+}
+
+void TiffDecoder::unpack(const uint8_t* const* planes, uchar* out) const {
+  const int width = static_cast<int>(width_);
+  const bool planar = planar_ == PLANARCONFIG_SEPARATE;
+  // Sample s of pixel x, as 8 bits (8- and 16-bit samples).
+  const int stride = planar ? 1 : samples_;
+  const auto sample = [&](int x, int s) -> uint32_t {
+    const uint8_t* base = planes[planar ? s : 0];
+    const std::size_t i = std::size_t(x) * stride + (planar ? 0 : s);
+    if (bits_ == 8) return base[i];
+    uint16_t v;
+    std::memcpy(&v, base + 2 * i, 2);
+    return To8(v);
+  };
+  // Index or level of pixel x at under 8 bits.
+  const auto packed = [&](int x) -> uint32_t {
+    const std::size_t bit = std::size_t(x) * bits_;
+    return (planes[0][bit >> 3] >> (8 - bits_ - int(bit & 7))) & ((1u << bits_) - 1);
+  };
+  switch (layout_) {
+    case Layout::Gray: {
+      if (bits_ == 8 && stride == 1) {
+        std::memcpy(out, planes[0], std::size_t(width));
+      } else if (bits_ >= 8) {
+        for (int x = 0; x < width; ++x) out[x] = static_cast<uchar>(sample(x, 0));
+      } else {
+        const uint32_t top = (1u << bits_) - 1;
+        for (int x = 0; x < width; ++x) out[x] = static_cast<uchar>(packed(x) * 255 / top);
+      }
+      if (invert_) {
+        for (int x = 0; x < width; ++x) out[x] = static_cast<uchar>(255 - out[x]);
+      }
+      break;
+    }
+    case Layout::Palette: {
+      const auto index = [&](int x) { return bits_ == 8 ? planes[0][x] : packed(x); };
+      if (gray_) {
+        for (int x = 0; x < width; ++x) out[x] = static_cast<uchar>(qRed(palette_[index(x)]));
+      } else {
+        auto* rgb = reinterpret_cast<QRgb*>(out);
+        for (int x = 0; x < width; ++x) rgb[x] = palette_[index(x)];
+      }
+      break;
+    }
+    case Layout::Rgb: {
+      auto* rgb = reinterpret_cast<QRgb*>(out);
+      if (bits_ == 8 && !planar) {
+        const uint8_t* p = planes[0];
+        for (int x = 0; x < width; ++x, p += samples_) rgb[x] = qRgb(p[0], p[1], p[2]);
+      } else {
+        for (int x = 0; x < width; ++x) {
+          rgb[x] = qRgb(int(sample(x, 0)), int(sample(x, 1)), int(sample(x, 2)));
+        }
+      }
+      break;
+    }
+    case Layout::Cmyk: {
+      // As libtiff's RGBA interface converts 8-bit inks.
+      auto* rgb = reinterpret_cast<QRgb*>(out);
+      for (int x = 0; x < width; ++x) {
+        const uint32_t k = 255 - sample(x, 3);
+        rgb[x] = qRgb(int(k * (255 - sample(x, 0)) / 255), int(k * (255 - sample(x, 1)) / 255),
+                      int(k * (255 - sample(x, 2)) / 255));
+      }
+      break;
+    }
+    case Layout::Rgba:
+      break;
+  }
+}
+
+QImage TiffDecoder::decode(int width, int height, QString* error) {
+  if (!main_->tif) {
+    *error = QStringLiteral("the TIFF file is not open");
+    return QImage();
+  }
+  const RowFormat format = gray_ ? RowFormat::Gray8 : RowFormat::Rgb32;
+  QImage picture = PictureRows::NewPicture(static_cast<int>(width_), static_cast<int>(height_),
+                                           format, width, height);
+  if (picture.isNull()) {
+    *error = QStringLiteral("not enough memory for the picture");
+    return QImage();
+  }
+  const int threads = threadsFor(height);
+  if (threads <= 1) {
+    PictureRows rows(static_cast<int>(width_), static_cast<int>(height_), format, &picture, 0,
+                     height);
+    const bool ok = readPart(*main_, rows, error);
+    main_.reset();
+    return ok ? picture : QImage();
+  }
+
+  // Each thread fills a range of the picture's rows from the strips or
+  // tiles those cover, through a handle of its own.
+  std::vector<QString> errors(static_cast<std::size_t>(threads));
+  const auto work = [&](int part) {
+    QString& partError = errors[static_cast<std::size_t>(part)];
+    Opened file(main_->handle.device, &lock_, main_->handle.base);
+    if (!file.open()) {
+      partError = file.failure("not a readable TIFF file");
+      return;
+    }
+    prepare(file.tif.get());
+    PictureRows rows(static_cast<int>(width_), static_cast<int>(height_), format, &picture,
+                     height * part / threads, height * (part + 1) / threads);
+    if (rows.isNull()) {
+      partError = QStringLiteral("not enough memory for the picture");
+      return;
+    }
+    readPart(file, rows, &partError);
+  };
+  std::vector<std::thread> pool;
+  for (int part = 1; part < threads; ++part) pool.emplace_back(work, part);
+  work(0);
+  for (std::thread& t : pool) t.join();
+  main_.reset();
+  for (const QString& e : errors) {
+    if (!e.isEmpty()) {
+      *error = e;
+      return QImage();
+    }
+  }
+  return picture;
+}
+
+int TiffDecoder::threadsFor(int height) const {
+  // Small pages and libtiff's own conversion stay on one thread; so does a
+  // band so large that several would cost too much.
+  // Rows of separate planes read one at a time would make each thread
+  // restart every strip.
+  if (layout_ == Layout::Rgba || (rowByRow_ && planes_ > 1)) return 1;
+  if (qint64{width_} * height_ < (qint64{1} << 22)) return 1;
+  const int cores = std::clamp(QThread::idealThreadCount(), 1, 8);
+  const int byBand = static_cast<int>(
+      std::clamp<qint64>(256 * 1024 * 1024 / std::max<qint64>(bandBytes_, 1), 1, 8));
+  return std::max(1, std::min({cores, byBand, height / 8}));
+}
+
+bool TiffDecoder::readPart(Opened& file, PictureRows& rows, QString* error) const {
+  bool ok = false;
+  if (layout_ == Layout::Rgba) {
+    ok = readRgba(file, rows, error);
+  } else if (TIFFIsTiled(file.tif.get())) {
+    ok = readTiles(file, rows, error);
+  } else {
+    ok = readStrips(file, rows, error);
+  }
+  if (ok && !file.handle.error.isEmpty()) {
+    // A warning that means lost data, or an error libtiff recovered from.
+    *error = file.handle.error;
+    ok = false;
+  }
+  if (ok && !rows.complete()) {
+    *error = QStringLiteral("the TIFF image data end early");
+    ok = false;
+  }
+  return ok;
+}
+
+bool TiffDecoder::readStrips(Opened& file, PictureRows& rows, QString* error) const {
+  TIFF* tif = file.tif.get();
+  uint32_t rowsPerStrip = height_;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+  rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, height_);
+  const qint64 rowBytes = TIFFScanlineSize64(tif);
+  const qint64 rowNeed =
+      (qint64{width_} * bits_ * (planar_ == PLANARCONFIG_SEPARATE ? 1 : samples_) + 7) / 8;
+  if (rowBytes <= 0 || rowBytes < rowNeed) {
+    *error = file.failure("the TIFF rows have no size");
+    return false;
+  }
+  if (rowBytes * planes_ > kMaxDecodedBytes) {
+    *error = QStringLiteral("a row of the TIFF image is too large");
+    return false;
+  }
+  const uint32_t band = rowByRow_ ? 1 : rowsPerStrip;
+  std::vector<std::vector<uint8_t>> buffers(static_cast<std::size_t>(planes_));
+  for (auto& b : buffers) b.resize(std::size_t(rowBytes) * band);
+  const uint8_t* planes[4] = {};
+
+  const auto first = static_cast<uint32_t>(rows.firstSourceRow());
+  const auto end = static_cast<uint32_t>(rows.endSourceRow());
+  // From the start of the strip: a compressed strip decodes only from there.
+  for (uint32_t y = first - first % rowsPerStrip; y < end; y += band) {
+    const uint32_t n = std::min(band, height_ - y);
+    for (int p = 0; p < planes_; ++p) {
+      if (!rowByRow_) {
+        const uint32_t strip = TIFFComputeStrip(tif, y, uint16_t(p));
+        const tmsize_t want = static_cast<tmsize_t>(rowBytes * n);
+        if (TIFFReadEncodedStrip(tif, strip, buffers[std::size_t(p)].data(), want) < want) {
+          *error = file.failure("the TIFF image data are damaged");
+          return false;
+        }
+      } else if (TIFFReadScanline(tif, buffers[std::size_t(p)].data(), y, uint16_t(p)) < 0) {
+        *error = file.failure("the TIFF image data are damaged");
+        return false;
+      }
+    }
+    if (!file.handle.error.isEmpty()) {
+      *error = file.handle.error;
+      return false;
+    }
+    for (uint32_t r = 0; r < n; ++r) {
+      if (y + r < first || y + r >= end) continue;
+      for (int p = 0; p < planes_; ++p) planes[p] = buffers[std::size_t(p)].data() + r * rowBytes;
+      unpack(planes, rows.row());
+      rows.rowDone();
+    }
+  }
+  return true;
+}
+
+bool TiffDecoder::readTiles(Opened& file, PictureRows& rows, QString* error) const {
+  TIFF* tif = file.tif.get();
+  uint32_t tileWidth = 0;
+  uint32_t tileHeight = 0;
+  TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth);
+  TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileHeight);
+  const qint64 tileBytes = TIFFTileSize64(tif);
+  const qint64 tileRowBytes = TIFFTileRowSize64(tif);
+  if (tileWidth == 0 || tileHeight == 0 || tileBytes <= 0 || tileRowBytes <= 0 ||
+      tileRowBytes * tileHeight > tileBytes) {
+    *error = file.failure("the TIFF tiles have no size");
+    return false;
+  }
+  // A row of the band holds whole tiles, so that every tile is copied alike.
+  const uint32_t across = (width_ + tileWidth - 1) / tileWidth;
+  const qint64 bandRowBytes = tileRowBytes * across;
+  if (bandRowBytes * tileHeight * planes_ + tileBytes > kMaxDecodedBytes) {
+    *error = QStringLiteral("a band of TIFF tiles is too large");
+    return false;
+  }
+  std::vector<uint8_t> tile(static_cast<std::size_t>(tileBytes));
+  std::vector<std::vector<uint8_t>> buffers(static_cast<std::size_t>(planes_));
+  for (auto& b : buffers) b.resize(std::size_t(bandRowBytes) * tileHeight);
+  const uint8_t* planes[4] = {};
+
+  const auto first = static_cast<uint32_t>(rows.firstSourceRow());
+  const auto end = static_cast<uint32_t>(rows.endSourceRow());
+  for (uint32_t y = first - first % tileHeight; y < end; y += tileHeight) {
+    const uint32_t n = std::min(tileHeight, height_ - y);
+    for (int p = 0; p < planes_; ++p) {
+      for (uint32_t t = 0; t < across; ++t) {
+        const uint32_t index = TIFFComputeTile(tif, t * tileWidth, y, 0, uint16_t(p));
+        if (TIFFReadEncodedTile(tif, index, tile.data(), static_cast<tmsize_t>(tileBytes)) < 0) {
+          *error = file.failure("the TIFF image data are damaged");
+          return false;
+        }
+        for (uint32_t r = 0; r < n; ++r) {
+          std::memcpy(buffers[std::size_t(p)].data() + r * bandRowBytes + t * tileRowBytes,
+                      tile.data() + r * tileRowBytes, std::size_t(tileRowBytes));
+        }
+      }
+    }
+    if (!file.handle.error.isEmpty()) {
+      *error = file.handle.error;
+      return false;
+    }
+    for (uint32_t r = 0; r < n; ++r) {
+      if (y + r < first || y + r >= end) continue;
+      for (int p = 0; p < planes_; ++p) {
+        planes[p] = buffers[std::size_t(p)].data() + r * bandRowBytes;
+      }
+      unpack(planes, rows.row());
+      rows.rowDone();
+    }
+  }
+  return true;
+}
+
+bool TiffDecoder::readRgba(Opened& file, PictureRows& rows, QString* error) const {
+  TIFF* tif = file.tif.get();
+  char message[1024] = {};
+  TIFFRGBAImage img;
+  if (!TIFFRGBAImageBegin(&img, tif, 0, message)) {
+    *error = QStringLiteral("unsupported TIFF layout: ") + QString::fromLocal8Bit(message);
+    return false;
+  }
+  const auto end = qScopeGuard([&] { TIFFRGBAImageEnd(&img); });
+  // The rows as stored; the orientation is applied to the finished picture.
+  img.req_orientation = img.orientation;
+  uint32_t band = 0;
+  if (TIFFIsTiled(tif)) {
+    TIFFGetField(tif, TIFFTAG_TILELENGTH, &band);
+  } else {
+    band = height_;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &band);
+  }
+  band = std::clamp<uint32_t>(band, 1, height_);
+  if (qint64{width_} * band * 4 > kMaxDecodedBytes) {
+    *error = QStringLiteral("a band of the TIFF image is too large");
+    return false;
+  }
+  std::vector<uint32_t> raster(std::size_t(width_) * band);
+  for (uint32_t y = 0; y < height_; y += band) {
+    const uint32_t n = std::min(band, height_ - y);
+    img.row_offset = static_cast<int>(y);
+    img.col_offset = 0;
+    if (!TIFFRGBAImageGet(&img, raster.data(), width_, n) || !file.handle.error.isEmpty()) {
+      *error = file.failure("the TIFF image data are damaged");
+      return false;
+    }
+    for (uint32_t r = 0; r < n; ++r) {
+      const uint32_t* in = raster.data() + std::size_t(r) * width_;
+      uchar* out = rows.row();
+      if (gray_) {
+        for (uint32_t x = 0; x < width_; ++x) out[x] = static_cast<uchar>(TIFFGetR(in[x]));
+      } else {
+        auto* rgb = reinterpret_cast<QRgb*>(out);
+        for (uint32_t x = 0; x < width_; ++x) {
+          rgb[x] = qRgb(int(TIFFGetR(in[x])), int(TIFFGetG(in[x])), int(TIFFGetB(in[x])));
+        }
+      }
+      rows.rowDone();
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<ScanDecoder> MakeTiffDecoder(QIODevice& device) {
+  return std::make_unique<TiffDecoder>(device);
+}
+
+}  // namespace core

@@ -1,0 +1,78 @@
+// Writes the seed corpus of the scan reader fuzzer into the folder given as
+// the only argument: small TIFFs in several layouts and compressions, and
+// JPEGs baseline and progressive, gray, colour and CMYK, one with EXIF.
+#include <tiffio.h>
+
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+
+#include "tests/support/scanlayouts.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    return 2;
+  }
+  const QDir dir(QString::fromLocal8Bit(argv[1]));
+  if (!dir.mkpath(".")) return 1;
+  const QImage gray = layouts::Gradient(true, 24, 16);
+  const QImage colour = layouts::Gradient(false, 24, 16);
+  bool ok = true;
+
+  struct TiffSeed {
+    const char* name;
+    uint16_t photometric, bits, samples, compression;
+    bool planar;
+    int tile;
+  };
+  const TiffSeed tiffs[] = {
+      {"gray-lzw.tif", PHOTOMETRIC_MINISBLACK, 8, 1, COMPRESSION_LZW, false, 0},
+      {"gray1-g4.tif", PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_CCITTFAX4, false, 0},
+      {"gray16-deflate.tif", PHOTOMETRIC_MINISBLACK, 16, 1, COMPRESSION_ADOBE_DEFLATE, false, 0},
+      {"palette4.tif", PHOTOMETRIC_PALETTE, 4, 1, COMPRESSION_PACKBITS, false, 0},
+      {"rgb-tiled-planar.tif", PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW, true, 16},
+      {"cmyk16.tif", PHOTOMETRIC_SEPARATED, 16, 4, COMPRESSION_NONE, false, 0},
+      {"ycbcr-jpeg.tif", PHOTOMETRIC_YCBCR, 8, 3, COMPRESSION_JPEG, false, 0},
+      {"ycbcr-plain.tif", PHOTOMETRIC_YCBCR, 8, 3, COMPRESSION_NONE, false, 0},
+  };
+  for (const TiffSeed& t : tiffs) {
+    layouts::Tiff spec;
+    spec.photometric = t.photometric;
+    spec.bits = t.bits;
+    spec.samples = t.samples;
+    spec.compression = t.compression;
+    spec.planar = t.planar;
+    spec.tile = t.tile;
+    const bool grayTruth =
+        t.photometric != PHOTOMETRIC_RGB && t.photometric != PHOTOMETRIC_SEPARATED &&
+        !(t.photometric == PHOTOMETRIC_YCBCR && t.compression == COMPRESSION_JPEG);
+    ok = layouts::WriteTiff(dir.filePath(t.name), spec, grayTruth ? gray : colour, nullptr) && ok;
+  }
+  layouts::Tiff turned;
+  turned.orientation = 6;
+  turned.mode = "w8";
+  ok = layouts::WriteTiff(dir.filePath("bigtiff-turned.tif"), turned, gray, nullptr) && ok;
+
+  struct JpegSeed {
+    const char* name;
+    int components;
+    bool progressive;
+    int orientation;
+  };
+  const JpegSeed jpegs[] = {{"gray.jpg", 1, false, 0},
+                            {"rgb-progressive.jpg", 3, true, 0},
+                            {"cmyk.jpg", 4, false, 0},
+                            {"rgb-exif.jpg", 3, false, 6}};
+  for (const JpegSeed& j : jpegs) {
+    layouts::Jpeg spec;
+    spec.components = j.components;
+    spec.progressive = j.progressive;
+    spec.orientation = j.orientation;
+    spec.quality = 75;
+    ok = layouts::WriteJpeg(dir.filePath(j.name), spec, j.components == 1 ? gray : colour,
+                            nullptr) &&
+         ok;
+  }
+  return ok ? 0 : 1;
+}

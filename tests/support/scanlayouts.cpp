@@ -1,0 +1,467 @@
+#include "tests/support/scanlayouts.h"
+
+#include <tiffio.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+// clang-format off
+#include <jpeglib.h>
+// clang-format on
+
+namespace layouts {
+
+namespace {
+
+struct TiffCloser {
+  void operator()(TIFF* t) const { TIFFClose(t); }
+};
+
+// The 256 colours of the colour palette.
+QRgb PaletteColour(int i) { return qRgb(i, 255 - i, (i * 7) & 255); }
+
+// The stored samples of one pixel (up to 5) for the layout, and the colour
+// it should read as.
+struct Pixel {
+  uint32_t s[5] = {};
+  QRgb reads = 0;
+};
+
+Pixel Encode(const Tiff& spec, QRgb truth) {
+  Pixel p;
+  const uint32_t top = (1u << spec.bits) - 1;
+  const int level = qRed(truth);  // gray truths have equal channels
+  switch (spec.photometric) {
+    case PHOTOMETRIC_MINISBLACK:
+    case PHOTOMETRIC_MINISWHITE: {
+      const uint32_t q = (uint32_t(level) * top + 127) / 255;
+      p.s[0] = spec.photometric == PHOTOMETRIC_MINISWHITE ? top - q : q;
+      const int v = int(spec.bits == 16 ? uint32_t(level) : q * 255 / top);
+      p.reads = qRgb(v, v, v);
+      p.s[1] = top / 2;  // an extra sample, ignored
+      break;
+    }
+    case PHOTOMETRIC_PALETTE: {
+      const uint32_t index = (uint32_t(level) * top + 127) / 255;
+      p.s[0] = index;
+      if (spec.colourPalette) {
+        p.reads = PaletteColour(int(index));
+      } else {
+        const int v = int(index * 255 / top);
+        p.reads = qRgb(v, v, v);
+      }
+      break;
+    }
+    case PHOTOMETRIC_RGB: {
+      const uint32_t scale = spec.bits == 16 ? 257 : 1;
+      p.s[0] = uint32_t(qRed(truth)) * scale;
+      p.s[1] = uint32_t(qGreen(truth)) * scale;
+      p.s[2] = uint32_t(qBlue(truth)) * scale;
+      p.s[3] = top / 2;
+      p.reads = truth;
+      break;
+    }
+    case PHOTOMETRIC_SEPARATED: {
+      const uint32_t scale = spec.bits == 16 ? 257 : 1;
+      p.s[0] = uint32_t(255 - qRed(truth)) * scale;
+      p.s[1] = uint32_t(255 - qGreen(truth)) * scale;
+      p.s[2] = uint32_t(255 - qBlue(truth)) * scale;
+      p.s[3] = 0;
+      p.reads = truth;
+      break;
+    }
+    case PHOTOMETRIC_YCBCR:
+      // Written as RGB for JPEG compression (libjpeg converts), else as Y
+      // with neutral colour.
+      if (spec.compression == COMPRESSION_JPEG) {
+        p.s[0] = uint32_t(qRed(truth));
+        p.s[1] = uint32_t(qGreen(truth));
+        p.s[2] = uint32_t(qBlue(truth));
+      } else {
+        p.s[0] = uint32_t(level);
+        p.s[1] = 128;
+        p.s[2] = 128;
+      }
+      p.reads = truth;
+      break;
+  }
+  return p;
+}
+
+// Packs samples MSB first, 16-bit ones in the machine's order (libtiff
+// records it).
+void Put(uint8_t* row, std::size_t index, uint32_t value, int bits) {
+  if (bits == 8) {
+    row[index] = uint8_t(value);
+  } else if (bits == 16) {
+    const uint16_t v = uint16_t(value);
+    std::memcpy(row + 2 * index, &v, 2);
+  } else {
+    const std::size_t bit = index * std::size_t(bits);
+    row[bit >> 3] |= uint8_t(value << (8 - bits - int(bit & 7)));
+  }
+}
+
+}  // namespace
+
+QImage Gradient(bool gray, int width, int height) {
+  QImage img(width, height, gray ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int across = width > 1 ? x * 255 / (width - 1) : 0;
+      const int down = height > 1 ? y * 255 / (height - 1) : 0;
+      img.setPixel(x, y, gray ? qRgb(across, across, across) : qRgb(across, down, 255 - across));
+    }
+  }
+  return img;
+}
+
+bool WriteTiff(const QString& path, const Tiff& spec, const QImage& truth, QImage* expected) {
+  std::unique_ptr<TIFF, TiffCloser> tif(TIFFOpen(QFile::encodeName(path).constData(), spec.mode));
+  if (!tif) return false;
+  TIFF* t = tif.get();
+  const int width = truth.width();
+  const int height = truth.height();
+  const bool planar = spec.planar && spec.samples > 1;
+  const int planes = planar ? spec.samples : 1;
+  const int perRow = planar ? 1 : spec.samples;  // samples a pixel within a plane row
+  const bool gray = spec.photometric == PHOTOMETRIC_MINISBLACK ||
+                    spec.photometric == PHOTOMETRIC_MINISWHITE ||
+                    (spec.photometric == PHOTOMETRIC_PALETTE && !spec.colourPalette);
+
+  const auto writePage = [&](bool second) -> bool {
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(width));
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(height));
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, spec.samples);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, spec.bits);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, spec.photometric);
+    TIFFSetField(t, TIFFTAG_ORIENTATION, spec.orientation);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, spec.compression);
+    const int colour =
+        spec.photometric == PHOTOMETRIC_SEPARATED                                      ? 4
+        : spec.photometric == PHOTOMETRIC_RGB || spec.photometric == PHOTOMETRIC_YCBCR ? 3
+                                                                                       : 1;
+    if (spec.samples > colour) {
+      const uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+      TIFFSetField(t, TIFFTAG_EXTRASAMPLES, uint16_t(1), extra);
+    }
+    if (spec.photometric == PHOTOMETRIC_SEPARATED) TIFFSetField(t, TIFFTAG_INKSET, INKSET_CMYK);
+    if (spec.photometric == PHOTOMETRIC_PALETTE) {
+      const std::size_t n = std::size_t{1} << spec.bits;
+      std::vector<uint16_t> r(n), g(n), b(n);
+      for (std::size_t i = 0; i < n; ++i) {
+        const QRgb c = spec.colourPalette ? PaletteColour(int(i))
+                                          : qRgb(int(i * 255 / (n - 1)), int(i * 255 / (n - 1)),
+                                                 int(i * 255 / (n - 1)));
+        r[i] = uint16_t(qRed(c) * 257);
+        g[i] = uint16_t(qGreen(c) * 257);
+        b[i] = uint16_t(qBlue(c) * 257);
+      }
+      TIFFSetField(t, TIFFTAG_COLORMAP, r.data(), g.data(), b.data());
+    }
+    if (spec.photometric == PHOTOMETRIC_YCBCR) {
+      TIFFSetField(t, TIFFTAG_YCBCRSUBSAMPLING, uint16_t(1), uint16_t(1));
+      float refBlackWhite[6] = {0, 255, 128, 255, 128, 255};
+      TIFFSetField(t, TIFFTAG_REFERENCEBLACKWHITE, refBlackWhite);
+    }
+    if (spec.compression == COMPRESSION_JPEG) {
+      TIFFSetField(t, TIFFTAG_JPEGQUALITY, 100);
+      if (spec.photometric == PHOTOMETRIC_YCBCR) {
+        TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+      }
+    }
+    if (spec.tile > 0) {
+      TIFFSetField(t, TIFFTAG_TILEWIDTH, uint32_t(spec.tile));
+      TIFFSetField(t, TIFFTAG_TILELENGTH, uint32_t(spec.tile));
+    } else {
+      TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, spec.rowsPerStrip);
+    }
+
+    // Every plane's rows, packed.
+    const std::size_t rowBytes = (std::size_t(width) * perRow * spec.bits + 7) / 8;
+    std::vector<std::vector<uint8_t>> data(std::size_t(planes),
+                                           std::vector<uint8_t>(rowBytes * std::size_t(height)));
+    if (expected && !second) {
+      *expected = QImage(width, height, gray ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    }
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        QRgb c = truth.pixel(x, y);
+        if (second) c = qRgb(255 - qRed(c), 255 - qGreen(c), 255 - qBlue(c));
+        const Pixel p = Encode(spec, c);
+        if (expected && !second) expected->setPixel(x, y, p.reads);
+        for (int s = 0; s < spec.samples; ++s) {
+          uint8_t* row = data[std::size_t(planar ? s : 0)].data() + std::size_t(y) * rowBytes;
+          const std::size_t index = planar ? std::size_t(x) : std::size_t(x) * perRow + s;
+          Put(row, index, p.s[s], spec.bits);
+        }
+      }
+    }
+
+    for (int plane = 0; plane < planes; ++plane) {
+      const std::vector<uint8_t>& d = data[std::size_t(plane)];
+      if (spec.tile > 0) {
+        const std::size_t tileRow = (std::size_t(spec.tile) * perRow * spec.bits + 7) / 8;
+        for (int ty = 0; ty < height; ty += spec.tile) {
+          for (int tx = 0; tx < width; tx += spec.tile) {
+            std::vector<uint8_t> tile(tileRow * std::size_t(spec.tile));
+            const std::size_t from = std::size_t(tx) * perRow * spec.bits / 8;
+            for (int r = 0; r < spec.tile && ty + r < height; ++r) {
+              const std::size_t n = std::min(tileRow, rowBytes - from);
+              std::memcpy(tile.data() + std::size_t(r) * tileRow,
+                          d.data() + std::size_t(ty + r) * rowBytes + from, n);
+            }
+            if (TIFFWriteTile(t, tile.data(), uint32_t(tx), uint32_t(ty), 0, uint16_t(plane)) < 0)
+              return false;
+          }
+        }
+      } else {
+        for (int y = 0; y < height; ++y) {
+          if (TIFFWriteScanline(t, const_cast<uint8_t*>(d.data()) + std::size_t(y) * rowBytes,
+                                uint32_t(y), uint16_t(plane)) < 0)
+            return false;
+        }
+      }
+    }
+    return TIFFWriteDirectory(t) != 0;
+  };
+  if (!writePage(false)) return false;
+  if (spec.secondPage && !writePage(true)) return false;
+  if (expected) *expected = Turned(*expected, spec.orientation);
+  return true;
+}
+
+QByteArray JpegBytes(const Jpeg& spec, const QImage& truth) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = JDIMENSION(truth.width());
+  c.image_height = JDIMENSION(truth.height());
+  c.input_components = spec.components;
+  c.in_color_space = spec.components == 1   ? JCS_GRAYSCALE
+                     : spec.components == 3 ? JCS_RGB
+                                            : JCS_CMYK;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, spec.quality, TRUE);
+  for (int i = 0; i < c.num_components; ++i) {
+    c.comp_info[i].h_samp_factor = 1;
+    c.comp_info[i].v_samp_factor = 1;
+  }
+  if (spec.components == 4) c.write_Adobe_marker = spec.adobe ? TRUE : FALSE;
+  if (spec.progressive) jpeg_simple_progression(&c);
+  jpeg_start_compress(&c, TRUE);
+  if (spec.orientation > 0) {
+    // Exif, big-endian TIFF, IFD 0 at 8 with one SHORT entry.
+    const unsigned char exif[] = {
+        'E', 'x', 'i', 'f',  0,    0, 'M', 'M', 0, 42, 0, 0, 0,
+        8,   0,   1,   0x01, 0x12, 0, 3,   0,   0, 0,  1, 0, uint8_t(spec.orientation),
+        0,   0,   0,   0,    0,    0};
+    jpeg_write_marker(&c, JPEG_APP0 + 1, exif, sizeof exif);
+  }
+  std::vector<JSAMPLE> row(std::size_t(truth.width()) * std::size_t(spec.components));
+  for (int y = 0; y < truth.height(); ++y) {
+    for (int x = 0; x < truth.width(); ++x) {
+      const QRgb p = truth.pixel(x, y);
+      JSAMPLE* s = row.data() + std::size_t(x) * spec.components;
+      if (spec.components == 1) {
+        s[0] = JSAMPLE(qRed(p));
+      } else if (spec.components == 3) {
+        s[0] = JSAMPLE(qRed(p));
+        s[1] = JSAMPLE(qGreen(p));
+        s[2] = JSAMPLE(qBlue(p));
+      } else {
+        // No black ink; Adobe stores each ink inverted (255 is none).
+        const int inks[4] = {255 - qRed(p), 255 - qGreen(p), 255 - qBlue(p), 0};
+        for (int i = 0; i < 4; ++i) s[i] = JSAMPLE(spec.adobe ? 255 - inks[i] : inks[i]);
+      }
+    }
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&c, &r, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
+  std::free(out);
+  return bytes;
+}
+
+bool WriteJpeg(const QString& path, const Jpeg& spec, const QImage& truth, QImage* expected) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly) || f.write(JpegBytes(spec, truth)) <= 0) return false;
+  if (expected) {
+    *expected = truth.convertToFormat(spec.components == 1 ? QImage::Format_Grayscale8
+                                                           : QImage::Format_RGB32);
+    *expected = Turned(*expected, spec.orientation);
+  }
+  return true;
+}
+
+QImage Turned(const QImage& stored, int orientation) {
+  const auto rotated = [&](qreal degrees) {
+    return stored.transformed(QTransform().rotate(degrees));
+  };
+  switch (orientation) {
+    case 2:
+      return stored.mirrored(true, false);
+    case 3:
+      return stored.mirrored(true, true);
+    case 4:
+      return stored.mirrored(false, true);
+    case 5:
+      return rotated(90).mirrored(true, false);
+    case 6:
+      return rotated(90);
+    case 7:
+      return rotated(270).mirrored(true, false);
+    case 8:
+      return rotated(270);
+    default:
+      return stored;
+  }
+}
+
+QImage BoxMean(const QImage& full, int width, int height) {
+  QImage out(width, height, QImage::Format_RGB32);
+  const double sx = double(full.width()) / width;
+  const double sy = double(full.height()) / height;
+  const auto cover = [](int pixel, double begin, double end) {
+    return std::max(0.0, std::min<double>(pixel + 1, end) - std::max<double>(pixel, begin));
+  };
+  for (int j = 0; j < height; ++j) {
+    for (int i = 0; i < width; ++i) {
+      double sum[3] = {0, 0, 0};
+      for (int y = int(j * sy); y < full.height() && y < (j + 1) * sy; ++y) {
+        const double wy = cover(y, j * sy, (j + 1) * sy);
+        for (int x = int(i * sx); x < full.width() && x < (i + 1) * sx; ++x) {
+          const double w = wy * cover(x, i * sx, (i + 1) * sx);
+          const QRgb p = full.pixel(x, y);
+          sum[0] += w * qRed(p);
+          sum[1] += w * qGreen(p);
+          sum[2] += w * qBlue(p);
+        }
+      }
+      const double area = sx * sy;
+      out.setPixel(i, j,
+                   qRgb(int(std::lround(sum[0] / area)), int(std::lround(sum[1] / area)),
+                        int(std::lround(sum[2] / area))));
+    }
+  }
+  return out;
+}
+
+int MaxDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return -1;
+  int most = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y);
+      const QRgb q = b.pixel(x, y);
+      most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                       std::abs(qBlue(p) - qBlue(q))});
+    }
+  }
+  return most;
+}
+
+}  // namespace layouts
+
+namespace layouts {
+
+QByteArray DirectoryFirst(const QString& path) {
+  std::unique_ptr<TIFF, TiffCloser> tif(TIFFOpen(QFile::encodeName(path).constData(), "r"));
+  if (!tif) return {};
+  TIFF* t = tif.get();
+  uint32_t width = 0, height = 0;
+  uint16_t compression = COMPRESSION_NONE, photometric = PHOTOMETRIC_MINISBLACK;
+  TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &width);
+  TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height);
+  TIFFGetField(t, TIFFTAG_COMPRESSION, &compression);
+  TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric);
+  const bool tiled = TIFFIsTiled(t);
+  uint32_t tileWidth = 0, tileHeight = 0, rowsPerStrip = height;
+  if (tiled) {
+    TIFFGetField(t, TIFFTAG_TILEWIDTH, &tileWidth);
+    TIFFGetField(t, TIFFTAG_TILELENGTH, &tileHeight);
+  } else {
+    TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+  }
+  const uint32_t chunks = tiled ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t);
+  std::vector<QByteArray> raw;
+  for (uint32_t i = 0; i < chunks; ++i) {
+    uint64_t* counts = nullptr;
+    TIFFGetField(t, tiled ? TIFFTAG_TILEBYTECOUNTS : TIFFTAG_STRIPBYTECOUNTS, &counts);
+    QByteArray chunk(qsizetype(counts[i]), '\0');
+    const tmsize_t n = tiled ? TIFFReadRawTile(t, i, chunk.data(), chunk.size())
+                             : TIFFReadRawStrip(t, i, chunk.data(), chunk.size());
+    if (n != chunk.size()) return {};
+    raw.push_back(chunk);
+  }
+
+  struct Entry {
+    uint16_t tag, type;
+    uint32_t count, value;
+  };
+  std::vector<Entry> entries = {{256, 4, 1, width},       {257, 4, 1, height},      {258, 3, 1, 8},
+                                {259, 3, 1, compression}, {262, 3, 1, photometric}, {277, 3, 1, 1}};
+  // Offsets and byte counts follow the directory when there are several.
+  const uint32_t directoryEnd = 8 + 2 + 12 * uint32_t(entries.size() + (tiled ? 4 : 3)) + 4;
+  const uint32_t arrays = chunks > 1 ? 8 * chunks : 0;
+  uint32_t dataAt = directoryEnd + arrays;
+  std::vector<uint32_t> offsets, counts;
+  for (const QByteArray& chunk : raw) {
+    offsets.push_back(dataAt);
+    counts.push_back(uint32_t(chunk.size()));
+    dataAt += uint32_t(chunk.size());
+  }
+  const uint32_t offsetsValue = chunks > 1 ? directoryEnd : offsets[0];
+  const uint32_t countsValue = chunks > 1 ? directoryEnd + 4 * chunks : counts[0];
+  if (tiled) {
+    entries.push_back({322, 4, 1, tileWidth});
+    entries.push_back({323, 4, 1, tileHeight});
+    entries.push_back({324, 4, chunks, offsetsValue});
+    entries.push_back({325, 4, chunks, countsValue});
+  } else {
+    entries.push_back({273, 4, chunks, offsetsValue});
+    entries.push_back({278, 4, 1, rowsPerStrip});
+    entries.push_back({279, 4, chunks, countsValue});
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.tag < b.tag; });
+
+  QByteArray out("II\x2a\x00\x08\x00\x00\x00", 8);
+  const auto u16 = [&](uint32_t v) {
+    out.append(char(v & 0xff));
+    out.append(char((v >> 8) & 0xff));
+  };
+  const auto u32 = [&](uint32_t v) {
+    u16(v & 0xffff);
+    u16(v >> 16);
+  };
+  u16(uint32_t(entries.size()));
+  for (const Entry& e : entries) {
+    u16(e.tag);
+    u16(e.type);
+    u32(e.count);
+    u32(e.value);  // a SHORT sits in the low bytes, little-endian
+  }
+  u32(0);
+  if (chunks > 1) {
+    for (uint32_t o : offsets) u32(o);
+    for (uint32_t c : counts) u32(c);
+  }
+  for (const QByteArray& chunk : raw) out += chunk;
+  return out;
+}
+
+}  // namespace layouts

@@ -1,0 +1,73 @@
+#pragma once
+// Scan files in every sample layout the readers take, written by the tests
+// with libtiff and libjpeg from a picture of known levels, and what each
+// should read back as.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <cstdint>
+
+namespace layouts {
+
+// Levels that change along both axes: gray runs left to right; red left to
+// right, green top to bottom and blue right to left, so that every turn and
+// mirror of the picture shows.
+QImage Gradient(bool gray, int width, int height);
+
+struct Tiff {
+  uint16_t photometric = 1;  // PHOTOMETRIC_MINISBLACK
+  uint16_t bits = 8;
+  uint16_t samples = 1;  // colour samples and any extra (alpha) one
+  bool planar = false;
+  int tile = 0;  // tile side; 0 for strips
+  uint32_t rowsPerStrip = 16;
+  uint16_t compression = 1;  // COMPRESSION_NONE
+  uint16_t orientation = 1;
+  const char* mode = "w";   // "w8" BigTIFF, "wb" big-endian
+  bool secondPage = false;  // a second, different page follows
+  bool colourPalette = false;
+};
+
+// Writes `truth` (Gray8 for gray, palette and YCbCr layouts, RGB32 for RGB
+// and CMYK) as stored pixels of the layout, and gives the picture it should
+// read back as at full size, with the layout's quantization (and for
+// orientations its turn) applied. False when libtiff refuses.
+bool WriteTiff(const QString& path, const Tiff& spec, const QImage& truth, QImage* expected);
+
+struct Jpeg {
+  int components = 1;  // 1 gray, 3 RGB, 4 CMYK
+  bool progressive = false;
+  bool adobe = true;    // CMYK only: with Adobe's marker, inks stored inverted
+  int orientation = 0;  // EXIF orientation; 0 writes no EXIF block
+  int quality = 100;
+};
+
+// As WriteTiff, for JPEG (the expected picture carries no compression loss).
+bool WriteJpeg(const QString& path, const Jpeg& spec, const QImage& truth, QImage* expected);
+// The same file's bytes.
+QByteArray JpegBytes(const Jpeg& spec, const QImage& truth);
+
+// The picture as shown for an orientation tag (1 .. 8), computed on its own
+// here so that the reader's turning is checked against something else.
+QImage Turned(const QImage& stored, int orientation);
+
+// Each pixel of a width x height picture the exact mean of the part of
+// `full` it covers, worked out pixel by pixel with fractional edges.
+QImage BoxMean(const QImage& full, int width, int height);
+
+// The largest difference of any channel between two pictures of one size
+// (gray pictures compared as gray levels); -1 when the sizes differ.
+int MaxDifference(const QImage& a, const QImage& b);
+
+}  // namespace layouts
+
+namespace layouts {
+
+// The first page of an 8-bit gray TIFF (striped or tiled, compressed without
+// tables) rewritten with its directory ahead of the image data, as many
+// scanners write it, so that cutting the file short cuts the data and not
+// the directory.
+QByteArray DirectoryFirst(const QString& path);
+
+}  // namespace layouts
