@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/filetypes.h"
@@ -237,9 +238,17 @@ int main(int argc, char** argv) {
                               : -1;
     const char* name = path == grayTiff ? "gray TIFF" : path == rgbTiff ? "RGB TIFF" : "RGB JPEG";
     const double extraMb = double(opened.extraKb) / 1024.0;
-    std::printf("%-9s %9.1f %9.1f %7.2f %9.1f %7.2f %11.1f %9.3f\n", name, opened.ms, im,
-                im > 0 ? opened.ms / im : 0.0, scaled, scaled > 0 ? opened.ms / scaled : 0.0,
-                extraMb, extraMb / page32);
+    // A baseline that was not measured (no such tool, or not a JPEG) is shown as "-".
+    const auto figure = [](double v, const char* format) {
+      char text[32] = "-";
+      if (v > 0) std::snprintf(text, sizeof text, format, v);
+      return std::string(text);
+    };
+    std::printf("%-9s %9.1f %9s %7s %9s %7s %11.1f %9.3f\n", name, opened.ms,
+                figure(im, "%.1f").c_str(), figure(im > 0 ? opened.ms / im : 0, "%.2f").c_str(),
+                figure(scaled, "%.1f").c_str(),
+                figure(scaled > 0 ? opened.ms / scaled : 0, "%.2f").c_str(), extraMb,
+                extraMb / page32);
   }
   const Opened huge = OpenInChild(self, hugeTiff, 1);
   if (huge.ms < 0) {
