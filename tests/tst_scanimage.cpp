@@ -148,7 +148,7 @@ class TestScanImage : public QObject {
   // Every TIFF layout a scan may come in reads back its levels, at full size
   // and shrunk (70 x 45, so that tiles and strips end part-way).
   void tiffSampleLayouts_data() {
-    QTest::addColumn<layouts::Tiff>("spec");
+    QTest::addColumn<layouts::Tiff>("layout");
     QTest::addColumn<int>("tolerance");
     const auto gray = [](uint16_t bits, uint16_t compression) {
       layouts::Tiff t;
@@ -235,15 +235,15 @@ class TestScanImage : public QObject {
     }
   }
   void tiffSampleLayouts() {
-    QFETCH(layouts::Tiff, spec);
+    QFETCH(layouts::Tiff, layout);
     QFETCH(int, tolerance);
     const bool grayTruth =
-        spec.photometric == PHOTOMETRIC_MINISBLACK || spec.photometric == PHOTOMETRIC_MINISWHITE ||
-        spec.photometric == PHOTOMETRIC_PALETTE ||
-        (spec.photometric == PHOTOMETRIC_YCBCR && spec.compression != COMPRESSION_JPEG);
+        layout.photometric == PHOTOMETRIC_MINISBLACK ||
+        layout.photometric == PHOTOMETRIC_MINISWHITE || layout.photometric == PHOTOMETRIC_PALETTE ||
+        (layout.photometric == PHOTOMETRIC_YCBCR && layout.compression != COMPRESSION_JPEG);
     const QString path = Path(QString("layout-%1.tif").arg(QTest::currentDataTag()));
     QImage expected;
-    QVERIFY(layouts::WriteTiff(path, spec, layouts::Gradient(grayTruth, 70, 45), &expected));
+    QVERIFY(layouts::WriteTiff(path, layout, layouts::Gradient(grayTruth, 70, 45), &expected));
     const QString off = ReadsBack(path, expected, tolerance, Shrunk(expected.size()));
     QVERIFY2(off.isEmpty(), qPrintable(off));
   }
@@ -252,7 +252,7 @@ class TestScanImage : public QObject {
   // orientation; shrunk by a DCT scale alone (1/8) and by one followed by
   // averaging.
   void jpegSampleLayouts_data() {
-    QTest::addColumn<layouts::Jpeg>("spec");
+    QTest::addColumn<layouts::Jpeg>("layout");
     QTest::addColumn<QSize>("shrunk");  // as shown
     const auto jpeg = [](int components, bool progressive, int orientation = 0, bool adobe = true) {
       layouts::Jpeg j;
@@ -274,24 +274,24 @@ class TestScanImage : public QObject {
     QTest::newRow("EXIF orientation 1") << jpeg(3, false, 1) << QSize(20, 13);
   }
   void jpegSampleLayouts() {
-    QFETCH(layouts::Jpeg, spec);
+    QFETCH(layouts::Jpeg, layout);
     QFETCH(QSize, shrunk);
     const QString path =
         Path(QString("layout-%1.jpg").arg(QString(QTest::currentDataTag()).replace('/', '-')));
     QImage expected;
     // Whole 8 x 8 blocks: a DCT-scaled edge block would be the mean of the
     // encoder's padding too.
-    QVERIFY(
-        layouts::WriteJpeg(path, spec, layouts::Gradient(spec.components == 1, 72, 48), &expected));
+    QVERIFY(layouts::WriteJpeg(path, layout, layouts::Gradient(layout.components == 1, 72, 48),
+                               &expected));
     // Gray loses up to 2 levels at quality 100, colour through YCbCr up to 3.
-    const QString off = ReadsBack(path, expected, spec.components == 1 ? 2 : 3, shrunk);
+    const QString off = ReadsBack(path, expected, layout.components == 1 ? 2 : 3, shrunk);
     QVERIFY2(off.isEmpty(), qPrintable(off));
   }
 
   // A page large enough to be read by several threads, each filling a range
   // of the picture's rows: the ranges meet without a seam, shrunk or not.
   void largePagesReadInParts_data() {
-    QTest::addColumn<layouts::Tiff>("spec");
+    QTest::addColumn<layouts::Tiff>("layout");
     QTest::addColumn<QSize>("shrunk");
     layouts::Tiff gray;
     gray.compression = COMPRESSION_LZW;
@@ -311,11 +311,11 @@ class TestScanImage : public QObject {
     QTest::newRow("RGB strips of 5 MB, full size") << bigStrips << QSize(2480, 3508);
   }
   void largePagesReadInParts() {
-    QFETCH(layouts::Tiff, spec);
+    QFETCH(layouts::Tiff, layout);
     QFETCH(QSize, shrunk);
-    const QString path = Path(QString("large-%1-%2.tif").arg(spec.samples).arg(spec.tile));
+    const QString path = Path(QString("large-%1-%2.tif").arg(layout.samples).arg(layout.tile));
     QImage expected;
-    QVERIFY(layouts::WriteTiff(path, spec, layouts::Gradient(spec.samples == 1, 2480, 3508),
+    QVERIFY(layouts::WriteTiff(path, layout, layouts::Gradient(layout.samples == 1, 2480, 3508),
                                &expected));
     const QString off = ReadsBack(path, expected, 0, shrunk);
     QVERIFY2(off.isEmpty(), qPrintable(off));

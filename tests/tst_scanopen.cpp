@@ -94,12 +94,12 @@ class LogCapture {
 
 // A noisy JPEG: gray or colour, baseline or progressive.
 QByteArray NoisyJpeg(int components, bool progressive, int width, int height) {
-  layouts::Jpeg spec;
-  spec.components = components;
-  spec.progressive = progressive;
-  spec.quality = 90;
-  return layouts::JpegBytes(spec, components == 1 ? testsupport::NoisyGrayImage(width, height)
-                                                  : testsupport::Pattern(width, height));
+  layouts::Jpeg layout;
+  layout.components = components;
+  layout.progressive = progressive;
+  layout.quality = 90;
+  return layouts::JpegBytes(layout, components == 1 ? testsupport::NoisyGrayImage(width, height)
+                                                    : testsupport::Pattern(width, height));
 }
 
 // Where the entropy-coded data of the first scan begin.
@@ -172,21 +172,23 @@ QByteArray Damaged(const QString& damage, const QString& scratch) {
   const QString tiff = scratch + "/whole.tif";
   QFile::remove(tiff);
   if (damage == "TIFF LZW strips cut short") {
-    layouts::Tiff spec;
-    spec.compression = COMPRESSION_LZW;
-    if (!layouts::WriteTiff(tiff, spec, testsupport::NoisyGrayImage(400, 300), nullptr)) return {};
+    layouts::Tiff layout;
+    layout.compression = COMPRESSION_LZW;
+    if (!layouts::WriteTiff(tiff, layout, testsupport::NoisyGrayImage(400, 300), nullptr))
+      return {};
     return cut(layouts::DirectoryFirst(tiff), 60);
   }
   if (damage == "TIFF tiles cut short") {
-    layouts::Tiff spec;
-    spec.compression = COMPRESSION_ADOBE_DEFLATE;
-    spec.tile = 32;
-    if (!layouts::WriteTiff(tiff, spec, testsupport::NoisyGrayImage(400, 300), nullptr)) return {};
+    layouts::Tiff layout;
+    layout.compression = COMPRESSION_ADOBE_DEFLATE;
+    layout.tile = 32;
+    if (!layouts::WriteTiff(tiff, layout, testsupport::NoisyGrayImage(400, 300), nullptr))
+      return {};
     return cut(layouts::DirectoryFirst(tiff), 90);
   }
   if (damage == "large TIFF strips cut short") {
-    layouts::Tiff spec;
-    if (!layouts::WriteTiff(tiff, spec, testsupport::NoisyGrayImage(2480, 1754), nullptr))
+    layouts::Tiff layout;
+    if (!layouts::WriteTiff(tiff, layout, testsupport::NoisyGrayImage(2480, 1754), nullptr))
       return {};
     return cut(layouts::DirectoryFirst(tiff), 50);
   }

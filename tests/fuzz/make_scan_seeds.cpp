@@ -37,17 +37,17 @@ int main(int argc, char** argv) {
       {"ycbcr-plain.tif", PHOTOMETRIC_YCBCR, 8, 3, COMPRESSION_NONE, false, 0},
   };
   for (const TiffSeed& t : tiffs) {
-    layouts::Tiff spec;
-    spec.photometric = t.photometric;
-    spec.bits = t.bits;
-    spec.samples = t.samples;
-    spec.compression = t.compression;
-    spec.planar = t.planar;
-    spec.tile = t.tile;
+    layouts::Tiff layout;
+    layout.photometric = t.photometric;
+    layout.bits = t.bits;
+    layout.samples = t.samples;
+    layout.compression = t.compression;
+    layout.planar = t.planar;
+    layout.tile = t.tile;
     const bool grayTruth =
         t.photometric != PHOTOMETRIC_RGB && t.photometric != PHOTOMETRIC_SEPARATED &&
         !(t.photometric == PHOTOMETRIC_YCBCR && t.compression == COMPRESSION_JPEG);
-    ok = layouts::WriteTiff(dir.filePath(t.name), spec, grayTruth ? gray : colour, nullptr) && ok;
+    ok = layouts::WriteTiff(dir.filePath(t.name), layout, grayTruth ? gray : colour, nullptr) && ok;
   }
   layouts::Tiff turned;
   turned.orientation = 6;
@@ -65,12 +65,12 @@ int main(int argc, char** argv) {
                             {"cmyk.jpg", 4, false, 0},
                             {"rgb-exif.jpg", 3, false, 6}};
   for (const JpegSeed& j : jpegs) {
-    layouts::Jpeg spec;
-    spec.components = j.components;
-    spec.progressive = j.progressive;
-    spec.orientation = j.orientation;
-    spec.quality = 75;
-    ok = layouts::WriteJpeg(dir.filePath(j.name), spec, j.components == 1 ? gray : colour,
+    layouts::Jpeg layout;
+    layout.components = j.components;
+    layout.progressive = j.progressive;
+    layout.orientation = j.orientation;
+    layout.quality = 75;
+    ok = layouts::WriteJpeg(dir.filePath(j.name), layout, j.components == 1 ? gray : colour,
                             nullptr) &&
          ok;
   }

@@ -33,16 +33,16 @@ struct Pixel {
   QRgb reads = 0;
 };
 
-Pixel Encode(const Tiff& spec, QRgb truth) {
+Pixel Encode(const Tiff& layout, QRgb truth) {
   Pixel p;
-  const uint32_t top = (1u << spec.bits) - 1;
+  const uint32_t top = (1u << layout.bits) - 1;
   const int level = qRed(truth);  // gray truths have equal channels
-  switch (spec.photometric) {
+  switch (layout.photometric) {
     case PHOTOMETRIC_MINISBLACK:
     case PHOTOMETRIC_MINISWHITE: {
       const uint32_t q = (uint32_t(level) * top + 127) / 255;
-      p.s[0] = spec.photometric == PHOTOMETRIC_MINISWHITE ? top - q : q;
-      const int v = int(spec.bits == 16 ? uint32_t(level) : q * 255 / top);
+      p.s[0] = layout.photometric == PHOTOMETRIC_MINISWHITE ? top - q : q;
+      const int v = int(layout.bits == 16 ? uint32_t(level) : q * 255 / top);
       p.reads = qRgb(v, v, v);
       p.s[1] = top / 2;  // an extra sample, ignored
       break;
@@ -50,7 +50,7 @@ Pixel Encode(const Tiff& spec, QRgb truth) {
     case PHOTOMETRIC_PALETTE: {
       const uint32_t index = (uint32_t(level) * top + 127) / 255;
       p.s[0] = index;
-      if (spec.colourPalette) {
+      if (layout.colourPalette) {
         p.reads = PaletteColour(int(index));
       } else {
         const int v = int(index * 255 / top);
@@ -59,7 +59,7 @@ Pixel Encode(const Tiff& spec, QRgb truth) {
       break;
     }
     case PHOTOMETRIC_RGB: {
-      const uint32_t scale = spec.bits == 16 ? 257 : 1;
+      const uint32_t scale = layout.bits == 16 ? 257 : 1;
       p.s[0] = uint32_t(qRed(truth)) * scale;
       p.s[1] = uint32_t(qGreen(truth)) * scale;
       p.s[2] = uint32_t(qBlue(truth)) * scale;
@@ -68,7 +68,7 @@ Pixel Encode(const Tiff& spec, QRgb truth) {
       break;
     }
     case PHOTOMETRIC_SEPARATED: {
-      const uint32_t scale = spec.bits == 16 ? 257 : 1;
+      const uint32_t scale = layout.bits == 16 ? 257 : 1;
       p.s[0] = uint32_t(255 - qRed(truth)) * scale;
       p.s[1] = uint32_t(255 - qGreen(truth)) * scale;
       p.s[2] = uint32_t(255 - qBlue(truth)) * scale;
@@ -79,7 +79,7 @@ Pixel Encode(const Tiff& spec, QRgb truth) {
     case PHOTOMETRIC_YCBCR:
       // Written as RGB for JPEG compression (libjpeg converts), else as Y
       // with neutral colour.
-      if (spec.compression == COMPRESSION_JPEG) {
+      if (layout.compression == COMPRESSION_JPEG) {
         p.s[0] = uint32_t(qRed(truth));
         p.s[1] = uint32_t(qGreen(truth));
         p.s[2] = uint32_t(qBlue(truth));
@@ -122,70 +122,70 @@ QImage Gradient(bool gray, int width, int height) {
   return img;
 }
 
-bool WriteTiff(const QString& path, const Tiff& spec, const QImage& truth, QImage* expected) {
-  std::unique_ptr<TIFF, TiffCloser> tif(TIFFOpen(QFile::encodeName(path).constData(), spec.mode));
+bool WriteTiff(const QString& path, const Tiff& layout, const QImage& truth, QImage* expected) {
+  std::unique_ptr<TIFF, TiffCloser> tif(TIFFOpen(QFile::encodeName(path).constData(), layout.mode));
   if (!tif) return false;
   TIFF* t = tif.get();
   const int width = truth.width();
   const int height = truth.height();
-  const bool planar = spec.planar && spec.samples > 1;
-  const int planes = planar ? spec.samples : 1;
-  const int perRow = planar ? 1 : spec.samples;  // samples a pixel within a plane row
-  const bool gray = spec.photometric == PHOTOMETRIC_MINISBLACK ||
-                    spec.photometric == PHOTOMETRIC_MINISWHITE ||
-                    (spec.photometric == PHOTOMETRIC_PALETTE && !spec.colourPalette);
+  const bool planar = layout.planar && layout.samples > 1;
+  const int planes = planar ? layout.samples : 1;
+  const int perRow = planar ? 1 : layout.samples;  // samples a pixel within a plane row
+  const bool gray = layout.photometric == PHOTOMETRIC_MINISBLACK ||
+                    layout.photometric == PHOTOMETRIC_MINISWHITE ||
+                    (layout.photometric == PHOTOMETRIC_PALETTE && !layout.colourPalette);
 
   const auto writePage = [&](bool second) -> bool {
     TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(width));
     TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(height));
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, spec.samples);
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, spec.bits);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, layout.samples);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, layout.bits);
     TIFFSetField(t, TIFFTAG_PLANARCONFIG, planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, spec.photometric);
-    TIFFSetField(t, TIFFTAG_ORIENTATION, spec.orientation);
-    TIFFSetField(t, TIFFTAG_COMPRESSION, spec.compression);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, layout.photometric);
+    TIFFSetField(t, TIFFTAG_ORIENTATION, layout.orientation);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, layout.compression);
     const int colour =
-        spec.photometric == PHOTOMETRIC_SEPARATED                                      ? 4
-        : spec.photometric == PHOTOMETRIC_RGB || spec.photometric == PHOTOMETRIC_YCBCR ? 3
-                                                                                       : 1;
-    if (spec.samples > colour) {
+        layout.photometric == PHOTOMETRIC_SEPARATED                                        ? 4
+        : layout.photometric == PHOTOMETRIC_RGB || layout.photometric == PHOTOMETRIC_YCBCR ? 3
+                                                                                           : 1;
+    if (layout.samples > colour) {
       const uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
       TIFFSetField(t, TIFFTAG_EXTRASAMPLES, uint16_t(1), extra);
     }
-    if (spec.photometric == PHOTOMETRIC_SEPARATED) TIFFSetField(t, TIFFTAG_INKSET, INKSET_CMYK);
-    if (spec.photometric == PHOTOMETRIC_PALETTE) {
-      const std::size_t n = std::size_t{1} << spec.bits;
+    if (layout.photometric == PHOTOMETRIC_SEPARATED) TIFFSetField(t, TIFFTAG_INKSET, INKSET_CMYK);
+    if (layout.photometric == PHOTOMETRIC_PALETTE) {
+      const std::size_t n = std::size_t{1} << layout.bits;
       std::vector<uint16_t> r(n), g(n), b(n);
       for (std::size_t i = 0; i < n; ++i) {
-        const QRgb c = spec.colourPalette ? PaletteColour(int(i))
-                                          : qRgb(int(i * 255 / (n - 1)), int(i * 255 / (n - 1)),
-                                                 int(i * 255 / (n - 1)));
+        const QRgb c = layout.colourPalette ? PaletteColour(int(i))
+                                            : qRgb(int(i * 255 / (n - 1)), int(i * 255 / (n - 1)),
+                                                   int(i * 255 / (n - 1)));
         r[i] = uint16_t(qRed(c) * 257);
         g[i] = uint16_t(qGreen(c) * 257);
         b[i] = uint16_t(qBlue(c) * 257);
       }
       TIFFSetField(t, TIFFTAG_COLORMAP, r.data(), g.data(), b.data());
     }
-    if (spec.photometric == PHOTOMETRIC_YCBCR) {
+    if (layout.photometric == PHOTOMETRIC_YCBCR) {
       TIFFSetField(t, TIFFTAG_YCBCRSUBSAMPLING, uint16_t(1), uint16_t(1));
       float refBlackWhite[6] = {0, 255, 128, 255, 128, 255};
       TIFFSetField(t, TIFFTAG_REFERENCEBLACKWHITE, refBlackWhite);
     }
-    if (spec.compression == COMPRESSION_JPEG) {
+    if (layout.compression == COMPRESSION_JPEG) {
       TIFFSetField(t, TIFFTAG_JPEGQUALITY, 100);
-      if (spec.photometric == PHOTOMETRIC_YCBCR) {
+      if (layout.photometric == PHOTOMETRIC_YCBCR) {
         TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
       }
     }
-    if (spec.tile > 0) {
-      TIFFSetField(t, TIFFTAG_TILEWIDTH, uint32_t(spec.tile));
-      TIFFSetField(t, TIFFTAG_TILELENGTH, uint32_t(spec.tile));
+    if (layout.tile > 0) {
+      TIFFSetField(t, TIFFTAG_TILEWIDTH, uint32_t(layout.tile));
+      TIFFSetField(t, TIFFTAG_TILELENGTH, uint32_t(layout.tile));
     } else {
-      TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, spec.rowsPerStrip);
+      TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, layout.rowsPerStrip);
     }
 
     // Every plane's rows, packed.
-    const std::size_t rowBytes = (std::size_t(width) * perRow * spec.bits + 7) / 8;
+    const std::size_t rowBytes = (std::size_t(width) * perRow * layout.bits + 7) / 8;
     std::vector<std::vector<uint8_t>> data(std::size_t(planes),
                                            std::vector<uint8_t>(rowBytes * std::size_t(height)));
     if (expected && !second) {
@@ -195,25 +195,25 @@ bool WriteTiff(const QString& path, const Tiff& spec, const QImage& truth, QImag
       for (int x = 0; x < width; ++x) {
         QRgb c = truth.pixel(x, y);
         if (second) c = qRgb(255 - qRed(c), 255 - qGreen(c), 255 - qBlue(c));
-        const Pixel p = Encode(spec, c);
+        const Pixel p = Encode(layout, c);
         if (expected && !second) expected->setPixel(x, y, p.reads);
-        for (int s = 0; s < spec.samples; ++s) {
+        for (int s = 0; s < layout.samples; ++s) {
           uint8_t* row = data[std::size_t(planar ? s : 0)].data() + std::size_t(y) * rowBytes;
           const std::size_t index = planar ? std::size_t(x) : std::size_t(x) * perRow + s;
-          Put(row, index, p.s[s], spec.bits);
+          Put(row, index, p.s[s], layout.bits);
         }
       }
     }
 
     for (int plane = 0; plane < planes; ++plane) {
       const std::vector<uint8_t>& d = data[std::size_t(plane)];
-      if (spec.tile > 0) {
-        const std::size_t tileRow = (std::size_t(spec.tile) * perRow * spec.bits + 7) / 8;
-        for (int ty = 0; ty < height; ty += spec.tile) {
-          for (int tx = 0; tx < width; tx += spec.tile) {
-            std::vector<uint8_t> tile(tileRow * std::size_t(spec.tile));
-            const std::size_t from = std::size_t(tx) * perRow * spec.bits / 8;
-            for (int r = 0; r < spec.tile && ty + r < height; ++r) {
+      if (layout.tile > 0) {
+        const std::size_t tileRow = (std::size_t(layout.tile) * perRow * layout.bits + 7) / 8;
+        for (int ty = 0; ty < height; ty += layout.tile) {
+          for (int tx = 0; tx < width; tx += layout.tile) {
+            std::vector<uint8_t> tile(tileRow * std::size_t(layout.tile));
+            const std::size_t from = std::size_t(tx) * perRow * layout.bits / 8;
+            for (int r = 0; r < layout.tile && ty + r < height; ++r) {
               const std::size_t n = std::min(tileRow, rowBytes - from);
               std::memcpy(tile.data() + std::size_t(r) * tileRow,
                           d.data() + std::size_t(ty + r) * rowBytes + from, n);
@@ -233,12 +233,12 @@ bool WriteTiff(const QString& path, const Tiff& spec, const QImage& truth, QImag
     return TIFFWriteDirectory(t) != 0;
   };
   if (!writePage(false)) return false;
-  if (spec.secondPage && !writePage(true)) return false;
-  if (expected) *expected = Turned(*expected, spec.orientation);
+  if (layout.secondPage && !writePage(true)) return false;
+  if (expected) *expected = Turned(*expected, layout.orientation);
   return true;
 }
 
-QByteArray JpegBytes(const Jpeg& spec, const QImage& truth) {
+QByteArray JpegBytes(const Jpeg& layout, const QImage& truth) {
   jpeg_compress_struct c;
   jpeg_error_mgr err;
   c.err = jpeg_std_error(&err);
@@ -248,42 +248,42 @@ QByteArray JpegBytes(const Jpeg& spec, const QImage& truth) {
   jpeg_mem_dest(&c, &out, &size);
   c.image_width = JDIMENSION(truth.width());
   c.image_height = JDIMENSION(truth.height());
-  c.input_components = spec.components;
-  c.in_color_space = spec.components == 1   ? JCS_GRAYSCALE
-                     : spec.components == 3 ? JCS_RGB
-                                            : JCS_CMYK;
+  c.input_components = layout.components;
+  c.in_color_space = layout.components == 1   ? JCS_GRAYSCALE
+                     : layout.components == 3 ? JCS_RGB
+                                              : JCS_CMYK;
   jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, spec.quality, TRUE);
+  jpeg_set_quality(&c, layout.quality, TRUE);
   for (int i = 0; i < c.num_components; ++i) {
     c.comp_info[i].h_samp_factor = 1;
     c.comp_info[i].v_samp_factor = 1;
   }
-  if (spec.components == 4) c.write_Adobe_marker = spec.adobe ? TRUE : FALSE;
-  if (spec.progressive) jpeg_simple_progression(&c);
+  if (layout.components == 4) c.write_Adobe_marker = layout.adobe ? TRUE : FALSE;
+  if (layout.progressive) jpeg_simple_progression(&c);
   jpeg_start_compress(&c, TRUE);
-  if (spec.orientation > 0) {
+  if (layout.orientation > 0) {
     // Exif, big-endian TIFF, IFD 0 at 8 with one SHORT entry.
     const unsigned char exif[] = {
         'E', 'x', 'i', 'f',  0,    0, 'M', 'M', 0, 42, 0, 0, 0,
-        8,   0,   1,   0x01, 0x12, 0, 3,   0,   0, 0,  1, 0, uint8_t(spec.orientation),
+        8,   0,   1,   0x01, 0x12, 0, 3,   0,   0, 0,  1, 0, uint8_t(layout.orientation),
         0,   0,   0,   0,    0,    0};
     jpeg_write_marker(&c, JPEG_APP0 + 1, exif, sizeof exif);
   }
-  std::vector<JSAMPLE> row(std::size_t(truth.width()) * std::size_t(spec.components));
+  std::vector<JSAMPLE> row(std::size_t(truth.width()) * std::size_t(layout.components));
   for (int y = 0; y < truth.height(); ++y) {
     for (int x = 0; x < truth.width(); ++x) {
       const QRgb p = truth.pixel(x, y);
-      JSAMPLE* s = row.data() + std::size_t(x) * spec.components;
-      if (spec.components == 1) {
+      JSAMPLE* s = row.data() + std::size_t(x) * layout.components;
+      if (layout.components == 1) {
         s[0] = JSAMPLE(qRed(p));
-      } else if (spec.components == 3) {
+      } else if (layout.components == 3) {
         s[0] = JSAMPLE(qRed(p));
         s[1] = JSAMPLE(qGreen(p));
         s[2] = JSAMPLE(qBlue(p));
       } else {
         // No black ink; Adobe stores each ink inverted (255 is none).
         const int inks[4] = {255 - qRed(p), 255 - qGreen(p), 255 - qBlue(p), 0};
-        for (int i = 0; i < 4; ++i) s[i] = JSAMPLE(spec.adobe ? 255 - inks[i] : inks[i]);
+        for (int i = 0; i < 4; ++i) s[i] = JSAMPLE(layout.adobe ? 255 - inks[i] : inks[i]);
       }
     }
     JSAMPROW r = row.data();
@@ -296,13 +296,13 @@ QByteArray JpegBytes(const Jpeg& spec, const QImage& truth) {
   return bytes;
 }
 
-bool WriteJpeg(const QString& path, const Jpeg& spec, const QImage& truth, QImage* expected) {
+bool WriteJpeg(const QString& path, const Jpeg& layout, const QImage& truth, QImage* expected) {
   QFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(JpegBytes(spec, truth)) <= 0) return false;
+  if (!f.open(QIODevice::WriteOnly) || f.write(JpegBytes(layout, truth)) <= 0) return false;
   if (expected) {
-    *expected = truth.convertToFormat(spec.components == 1 ? QImage::Format_Grayscale8
-                                                           : QImage::Format_RGB32);
-    *expected = Turned(*expected, spec.orientation);
+    *expected = truth.convertToFormat(layout.components == 1 ? QImage::Format_Grayscale8
+                                                             : QImage::Format_RGB32);
+    *expected = Turned(*expected, layout.orientation);
   }
   return true;
 }

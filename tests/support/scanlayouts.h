@@ -33,7 +33,7 @@ struct Tiff {
 // and CMYK) as stored pixels of the layout, and gives the picture it should
 // read back as at full size, with the layout's quantization (and for
 // orientations its turn) applied. False when libtiff refuses.
-bool WriteTiff(const QString& path, const Tiff& spec, const QImage& truth, QImage* expected);
+bool WriteTiff(const QString& path, const Tiff& layout, const QImage& truth, QImage* expected);
 
 struct Jpeg {
   int components = 1;  // 1 gray, 3 RGB, 4 CMYK
@@ -44,9 +44,9 @@ struct Jpeg {
 };
 
 // As WriteTiff, for JPEG (the expected picture carries no compression loss).
-bool WriteJpeg(const QString& path, const Jpeg& spec, const QImage& truth, QImage* expected);
+bool WriteJpeg(const QString& path, const Jpeg& layout, const QImage& truth, QImage* expected);
 // The same file's bytes.
-QByteArray JpegBytes(const Jpeg& spec, const QImage& truth);
+QByteArray JpegBytes(const Jpeg& layout, const QImage& truth);
 
 // The picture as shown for an orientation tag (1 .. 8), computed on its own
 // here so that the reader's turning is checked against something else.
