@@ -8,6 +8,7 @@
 // the page is held.
 #include "core/scaledcopy.h"
 
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -198,50 +199,25 @@ QImage ScaledCopy(const QImage& source, int width, int height) {
 
 QImage Oriented(const QImage& stored, int orientation) {
   if (stored.isNull() || orientation < 2 || orientation > 8) return stored;
-  const int w = stored.width();
-  const int h = stored.height();
-  const bool swap = SwapsSides(orientation);
-  QImage out(swap ? h : w, swap ? w : h, stored.format());
-  if (out.isNull()) return out;
-  const int bytes = stored.depth() / 8;
-  // Shown pixel (x, y) is stored pixel (sx, sy).
-  for (int y = 0; y < out.height(); ++y) {
-    uchar* line = out.scanLine(y);
-    for (int x = 0; x < out.width(); ++x) {
-      int sx = x;
-      int sy = y;
-      switch (orientation) {
-        case 2:
-          sx = w - 1 - x;
-          break;
-        case 3:
-          sx = w - 1 - x;
-          sy = h - 1 - y;
-          break;
-        case 4:
-          sy = h - 1 - y;
-          break;
-        case 5:
-          sx = y;
-          sy = x;
-          break;
-        case 6:
-          sx = y;
-          sy = h - 1 - x;
-          break;
-        case 7:
-          sx = w - 1 - y;
-          sy = h - 1 - x;
-          break;
-        case 8:
-          sx = w - 1 - y;
-          sy = x;
-          break;
-      }
-      std::memcpy(line + x * bytes, stored.constScanLine(sy) + sx * bytes, std::size_t(bytes));
-    }
+  // Qt turns by quarter turns and mirrors exactly, in the picture's own
+  // format: 5 and 7 are a quarter turn clockwise mirrored across or down.
+  const QImage turned = SwapsSides(orientation)
+                            ? stored.transformed(QTransform().rotate(orientation == 8 ? 270 : 90))
+                            : stored;
+  switch (orientation) {
+    case 2:
+      return stored.mirrored(true, false);
+    case 3:
+      return stored.mirrored(true, true);
+    case 4:
+      return stored.mirrored(false, true);
+    case 5:
+      return turned.mirrored(true, false);
+    case 7:
+      return turned.mirrored(false, true);
+    default:  // 6 and 8
+      return turned;
   }
-  return out;
 }
 
 }  // namespace core

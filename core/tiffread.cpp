@@ -161,6 +161,10 @@ class TiffDecoder final : public ScanDecoder {
   void unpack(const uint8_t* const* planes, uchar* out) const;
   // The source rows the part of the picture needs, through one handle.
   // These only read the decoder's layout, so that threads may share it.
+  // Hands the picture the rows y .. y + n - 1 of a decoded band that it
+  // wants, each plane's row r at buffers[plane] + r * stride.
+  bool passBand(const Opened& file, const std::vector<std::vector<uint8_t>>& buffers, qint64 stride,
+                uint32_t y, uint32_t n, PictureRows& rows, QString* error) const;
   bool readStrips(Opened& file, PictureRows& rows, QString* error) const;
   bool readTiles(Opened& file, PictureRows& rows, QString* error) const;
   bool readRgba(Opened& file, PictureRows& rows, QString* error) const;
@@ -493,7 +497,6 @@ bool TiffDecoder::readStrips(Opened& file, PictureRows& rows, QString* error) co
   const uint32_t band = rowByRow_ ? 1 : rowsPerStrip;
   std::vector<std::vector<uint8_t>> buffers(static_cast<std::size_t>(planes_));
   for (auto& b : buffers) b.resize(std::size_t(rowBytes) * band);
-  const uint8_t* planes[4] = {};
 
   const auto first = static_cast<uint32_t>(rows.firstSourceRow());
   const auto end = static_cast<uint32_t>(rows.endSourceRow());
@@ -513,16 +516,27 @@ bool TiffDecoder::readStrips(Opened& file, PictureRows& rows, QString* error) co
         return false;
       }
     }
-    if (!file.handle.error.isEmpty()) {
-      *error = file.handle.error;
-      return false;
-    }
-    for (uint32_t r = 0; r < n; ++r) {
-      if (y + r < first || y + r >= end) continue;
-      for (int p = 0; p < planes_; ++p) planes[p] = buffers[std::size_t(p)].data() + r * rowBytes;
-      unpack(planes, rows.row());
-      rows.rowDone();
-    }
+    if (!passBand(file, buffers, rowBytes, y, n, rows, error)) return false;
+  }
+  return true;
+}
+
+bool TiffDecoder::passBand(const Opened& file, const std::vector<std::vector<uint8_t>>& buffers,
+                           qint64 stride, uint32_t y, uint32_t n, PictureRows& rows,
+                           QString* error) const {
+  // libtiff's warnings about damaged data come through the handle.
+  if (!file.handle.error.isEmpty()) {
+    *error = file.handle.error;
+    return false;
+  }
+  const auto first = static_cast<uint32_t>(rows.firstSourceRow());
+  const auto end = static_cast<uint32_t>(rows.endSourceRow());
+  const uint8_t* planes[4] = {};
+  for (uint32_t r = 0; r < n; ++r) {
+    if (y + r < first || y + r >= end) continue;
+    for (int p = 0; p < planes_; ++p) planes[p] = buffers[std::size_t(p)].data() + r * stride;
+    unpack(planes, rows.row());
+    rows.rowDone();
   }
   return true;
 }
@@ -550,7 +564,6 @@ bool TiffDecoder::readTiles(Opened& file, PictureRows& rows, QString* error) con
   std::vector<uint8_t> tile(static_cast<std::size_t>(tileBytes));
   std::vector<std::vector<uint8_t>> buffers(static_cast<std::size_t>(planes_));
   for (auto& b : buffers) b.resize(std::size_t(bandRowBytes) * tileHeight);
-  const uint8_t* planes[4] = {};
 
   const auto first = static_cast<uint32_t>(rows.firstSourceRow());
   const auto end = static_cast<uint32_t>(rows.endSourceRow());
@@ -569,18 +582,7 @@ bool TiffDecoder::readTiles(Opened& file, PictureRows& rows, QString* error) con
         }
       }
     }
-    if (!file.handle.error.isEmpty()) {
-      *error = file.handle.error;
-      return false;
-    }
-    for (uint32_t r = 0; r < n; ++r) {
-      if (y + r < first || y + r >= end) continue;
-      for (int p = 0; p < planes_; ++p) {
-        planes[p] = buffers[std::size_t(p)].data() + r * bandRowBytes;
-      }
-      unpack(planes, rows.row());
-      rows.rowDone();
-    }
+    if (!passBand(file, buffers, bandRowBytes, y, n, rows, error)) return false;
   }
   return true;
 }
