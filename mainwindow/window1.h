@@ -165,9 +165,9 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
   bool Lagegraph_Action();
 
   // --- methods -------------------------------------------------------------
-  // Rebuilds both spline tables, draws a new curve image p1 and shows it on
-  // g at (5, 5); an open enlarged editor is redrawn too. c: colour of the
-  // original curve.
+  // After a change of a curve: rebuilds both spline tables, draws a new
+  // curve image p1 and shows it on g at (5, 5); an open enlarged editor is
+  // redrawn too. c: colour of the original curve.
   void DrawCurve(platform::Graphics& g, const QColor& c);
   bool OpenCurvefile();
   // The reset: back to the start state, keeping what a user would not want
@@ -218,6 +218,9 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // DrawCurve for this plot alone, where no curve has changed (display
+  // options, the pointer over the plot).
+  void drawPlot(platform::Graphics& g, const QColor& c);
   void build();
   void connectHandlers();
   bool pressDefaultButton();

@@ -10,13 +10,17 @@
 #include "platform/base/color.h"
 #include "platform/desktop.h"
 
-void Window1::DrawCurve(platform::Graphics& g, const QColor& c) {
+void Window1::drawPlot(platform::Graphics& g, const QColor& c) {
   p1 = curveimage::NewImage([this](platform::Graphics& pg) { DrawGrid(pg); },
                             curvedisp2()->isChecked(), curvedisp1()->isChecked(), c,
                             curveimage::CircleCorner::Truncated);
   g.DrawPicture(*p1, 5, 5, 256, 256, 0, 0, p1->Width(), p1->Height());
   // Shown at once, not only at the next paint request.
   plot()->update();
+}
+
+void Window1::DrawCurve(platform::Graphics& g, const QColor& c) {
+  drawPlot(g, c);
   // Every change of a curve ends here; an open enlarged editor follows, so
   // that it never shows a curve other than the one about to be saved. The
   // flag comes first: no editor is made when none is open.
@@ -32,6 +36,7 @@ void Window1::plot_Paint(platform::Graphics& g) {
   g.DrawPicture(*p1, 5, 5, 256, 256, 0, 0, p1->Width(), p1->Height());
 }
 
-void Window1::curvedisp1_Action() { DrawCurve(plot()->graphics(), platform::HSV(0, 0, 0.5)); }
+// The editor has display options of its own.
+void Window1::curvedisp1_Action() { drawPlot(plot()->graphics(), platform::HSV(0, 0, 0.5)); }
 
-void Window1::curvedisp2_Action() { DrawCurve(plot()->graphics(), platform::HSV(0, 0, 0.5)); }
+void Window1::curvedisp2_Action() { drawPlot(plot()->graphics(), platform::HSV(0, 0, 0.5)); }

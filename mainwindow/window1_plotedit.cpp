@@ -49,7 +49,7 @@ void Window1::plot_MouseMove(int x, int y) {
   if (!readout.isEmpty()) {
     if (loaded) {
       const int32_t d = spline::interpolate(x - 5, Module1::id, Module1::od, Module1::z);
-      DrawCurve(plot()->graphics(), platform::HSV(0, 0, 0.5));
+      drawPlot(plot()->graphics(), platform::HSV(0, 0, 0.5));
       h = plotedit::Pct(d);
       readout = plotedit::Readout(a, h, c);
     } else {
