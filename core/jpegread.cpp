@@ -201,11 +201,8 @@ bool DecodeGuarded(JpegState* s, int width, int height, PictureRows** rows,
       const JSAMPLE* p = cmykRow->data();
       for (JDIMENSION x = 0; x < c.output_width; ++x, p += 4) {
         // Adobe writes its inks inverted: 255 is no ink.
-        const unsigned cy = s->adobe ? p[0] : 255 - p[0];
-        const unsigned m = s->adobe ? p[1] : 255 - p[1];
-        const unsigned y = s->adobe ? p[2] : 255 - p[2];
-        const unsigned k = s->adobe ? p[3] : 255 - p[3];
-        out[x] = qRgb(int(k * cy / 255), int(k * m / 255), int(k * y / 255));
+        const auto ink = [&](int i) { return s->adobe ? 255u - p[i] : unsigned{p[i]}; };
+        out[x] = InksToRgb(ink(0), ink(1), ink(2), ink(3));
       }
     }
     (*rows)->rowDone();

@@ -29,4 +29,12 @@ class ScanDecoder {
 std::unique_ptr<ScanDecoder> MakeTiffDecoder(QIODevice& device);
 std::unique_ptr<ScanDecoder> MakeJpegDecoder(QIODevice& device);
 
+// Plain ink amounts (255: full ink) as the colour they print, the way
+// libtiff's RGBA interface converts 8-bit inks; both readers use it.
+inline QRgb InksToRgb(unsigned cyan, unsigned magenta, unsigned yellow, unsigned black) {
+  const unsigned paper = 255 - black;
+  return qRgb(int(paper * (255 - cyan) / 255), int(paper * (255 - magenta) / 255),
+              int(paper * (255 - yellow) / 255));
+}
+
 }  // namespace core

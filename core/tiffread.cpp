@@ -376,13 +376,9 @@ void TiffDecoder::unpack(const uint8_t* const* planes, uchar* out) const {
       break;
     }
     case Layout::Cmyk: {
-      // As libtiff's RGBA interface converts 8-bit inks.
       auto* rgb = reinterpret_cast<QRgb*>(out);
-      for (int x = 0; x < width; ++x) {
-        const uint32_t k = 255 - sample(x, 3);
-        rgb[x] = qRgb(int(k * (255 - sample(x, 0)) / 255), int(k * (255 - sample(x, 1)) / 255),
-                      int(k * (255 - sample(x, 2)) / 255));
-      }
+      for (int x = 0; x < width; ++x)
+        rgb[x] = InksToRgb(sample(x, 0), sample(x, 1), sample(x, 2), sample(x, 3));
       break;
     }
     case Layout::Rgba:
