@@ -7,7 +7,7 @@
 #include <QScreen>
 
 #include "auxwindows/labelfont.h"
-#include "mainwindow/bundle.h"
+#include "ui/bundle.h"
 #include "platform/canvas.h"
 
 QPointer<AquaAboutBoxLarge> AquaAboutBoxLarge::instance_;

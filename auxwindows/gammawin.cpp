@@ -12,7 +12,7 @@
 
 #include "auxwindows/editfld.h"
 #include "core/gamma.h"
-#include "mainwindow/menu.h"
+#include "ui/menu.h"
 #include "platform/base/picture.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"

@@ -9,7 +9,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
-#include "mainwindow/menuitems.h"
+#include "ui/menuitems.h"
 
 class EditFld;
 class QAction;

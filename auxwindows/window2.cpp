@@ -11,8 +11,8 @@
 #include <QScreen>
 
 #include "auxwindows/labelfont.h"
-#include "mainwindow/menu.h"
-#include "mainwindow/spline.h"
+#include "ui/menu.h"
+#include "ui/spline.h"
 #include "mainwindow/window1.h"
 #include "platform/base/color.h"
 #include "platform/controls.h"

@@ -7,9 +7,9 @@
 
 #include "auxwindows/window2.h"
 #include "core/module1.h"
-#include "mainwindow/curveimage.h"
-#include "mainwindow/plotedit.h"
-#include "mainwindow/spline.h"
+#include "ui/curveimage.h"
+#include "ui/plotedit.h"
+#include "ui/spline.h"
 #include "mainwindow/window1.h"
 #include "platform/base/color.h"
 #include "platform/base/numbers.h"

@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "auxwindows/labelfont.h"
-#include "mainwindow/bundle.h"
+#include "ui/bundle.h"
 #include "platform/canvas.h"
 
 QPointer<Window3> Window3::instance_;

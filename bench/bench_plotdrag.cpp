@@ -13,7 +13,7 @@
 
 #include "auxwindows/window2.h"
 #include "core/module1.h"
-#include "mainwindow/spline.h"
+#include "ui/spline.h"
 #include "mainwindow/window1.h"
 #include "platform/base/color.h"
 #include "platform/base/picture.h"

@@ -14,7 +14,7 @@
 #include "core/filetypes.h"
 #include "core/module1.h"
 #include "core/textutilities.h"
-#include "mainwindow/bundle.h"
+#include "ui/bundle.h"
 #include "mainwindow/window1.h"
 #include "platform/desktop.h"
 

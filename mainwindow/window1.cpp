@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QThread>
 
-#include "mainwindow/menu.h"
+#include "ui/menu.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "mainwindow/menuitems.h"
+#include "ui/menuitems.h"
 #include "platform/base/picture.h"
 #include "platform/canvas.h"
 #include "platform/controls.h"

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "mainwindow/spline.h"
+#include "ui/spline.h"
 #include "mainwindow/window1.h"
 
 namespace {

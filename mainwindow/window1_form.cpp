@@ -9,8 +9,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
-#include "mainwindow/menu.h"
-#include "mainwindow/spline.h"
+#include "ui/menu.h"
+#include "ui/spline.h"
 #include "mainwindow/window1.h"
 #include "platform/base/picture.h"
 

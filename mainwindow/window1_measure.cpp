@@ -8,7 +8,7 @@
 #include "core/layout.h"
 #include "core/measure.h"
 #include "core/module1.h"
-#include "mainwindow/spline.h"
+#include "ui/spline.h"
 #include "mainwindow/window1.h"
 #include "platform/base/color.h"
 #include "platform/dialogs.h"

@@ -4,7 +4,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 
-#include "mainwindow/bundle.h"
+#include "ui/bundle.h"
 #include "mainwindow/window1.h"
 #include "platform/desktop.h"
 

@@ -4,8 +4,8 @@
 #include <QCheckBox>
 
 #include "auxwindows/window2.h"
-#include "mainwindow/curveimage.h"
-#include "mainwindow/spline.h"
+#include "ui/curveimage.h"
+#include "ui/spline.h"
 #include "mainwindow/window1.h"
 #include "platform/base/color.h"
 #include "platform/desktop.h"

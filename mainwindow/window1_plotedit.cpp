@@ -4,8 +4,8 @@
 #include <QLabel>
 
 #include "core/module1.h"
-#include "mainwindow/plotedit.h"
-#include "mainwindow/spline.h"
+#include "ui/plotedit.h"
+#include "ui/spline.h"
 #include "mainwindow/window1.h"
 #include "platform/base/color.h"
 #include "platform/desktop.h"

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "core/module1.h"
-#include "mainwindow/spline.h"
+#include "ui/spline.h"
 #include "mainwindow/window1.h"
 #include "platform/base/color.h"
 #include "platform/base/numbers.h"

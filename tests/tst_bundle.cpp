@@ -3,7 +3,7 @@
 #include <QtTest>
 #include <functional>
 
-#include "mainwindow/bundle.h"
+#include "ui/bundle.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "core/inversion.h"
 #include "core/module1.h"
 #include "core/splinemath.h"
-#include "mainwindow/spline.h"
+#include "ui/spline.h"
 #include "mainwindow/window1.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"

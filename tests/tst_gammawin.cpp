@@ -9,7 +9,7 @@
 
 #include "auxwindows/editfld.h"
 #include "auxwindows/gammawin.h"
-#include "mainwindow/menu.h"
+#include "ui/menu.h"
 #include "mainwindow/window1.h"
 #include "platform/dialogs.h"
 #include "support/labelfit.h"

@@ -9,7 +9,7 @@
 #include <QtTest>
 #include <cstring>
 
-#include "mainwindow/bundle.h"
+#include "ui/bundle.h"
 
 class TestInstall : public QObject {
   Q_OBJECT

@@ -5,7 +5,7 @@
 #include <QMenuBar>
 #include <QtTest>
 
-#include "mainwindow/menu.h"
+#include "ui/menu.h"
 #include "mainwindow/window1.h"
 #include "tests/support/window1_fixture.h"
 

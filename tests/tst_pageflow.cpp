@@ -8,8 +8,8 @@
 #include <QtTest>
 
 #include "core/module1.h"
-#include "mainwindow/bundle.h"
-#include "mainwindow/spline.h"
+#include "ui/bundle.h"
+#include "ui/spline.h"
 #include "mainwindow/window1.h"
 #include "platform/dialogs.h"
 #include "tests/support/curvefiles.h"

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "mainwindow/bundle.h"
+#include "ui/bundle.h"
 #include "mainwindow/window1.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"

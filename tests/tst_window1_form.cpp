@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "mainwindow/spline.h"
+#include "ui/spline.h"
 #include "mainwindow/window1.h"
 #include "platform/base/picture.h"
 #include "tests/support/window1_fixture.h"

@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "core/module1.h"
-#include "mainwindow/spline.h"
+#include "ui/spline.h"
 #include "mainwindow/window1.h"
 #include "tests/support/window1_fixture.h"
 

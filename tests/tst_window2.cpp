@@ -11,8 +11,8 @@
 
 #include "auxwindows/window2.h"
 #include "core/module1.h"
-#include "mainwindow/menu.h"
-#include "mainwindow/spline.h"
+#include "ui/menu.h"
+#include "ui/spline.h"
 #include "mainwindow/window1.h"
 #include "platform/base/color.h"
 #include "platform/desktop.h"

@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "auxwindows/window3.h"
-#include "mainwindow/bundle.h"
+#include "ui/bundle.h"
 #include "platform/canvas.h"
 #include "support/labelfit.h"
 

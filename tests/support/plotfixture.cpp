@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "core/module1.h"
-#include "mainwindow/spline.h"
+#include "ui/spline.h"
 #include "mainwindow/window1.h"
 #include "platform/base/color.h"
 #include "platform/desktop.h"

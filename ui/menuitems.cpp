@@ -1,8 +1,8 @@
 // The accessors of the shared menu items, found by name.
 
-#include "mainwindow/menuitems.h"
+#include "ui/menuitems.h"
 
-#include "mainwindow/menu.h"
+#include "ui/menu.h"
 
 QAction* MenuItemAccessors::Winmenu() const { return Menu::instance()->item("Winmenu"); }
 QAction* MenuItemAccessors::aboutmenu() const { return Menu::instance()->item("aboutmenu"); }

@@ -1,4 +1,4 @@
-#include "mainwindow/spline.h"
+#include "ui/spline.h"
 
 #include "core/splinemath.h"
 

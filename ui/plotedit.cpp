@@ -1,4 +1,4 @@
-#include "mainwindow/plotedit.h"
+#include "ui/plotedit.h"
 
 #include "platform/base/numbers.h"
 

@@ -1,10 +1,10 @@
-#include "mainwindow/curveimage.h"
+#include "ui/curveimage.h"
 
 #include "platform/desktop.h"
 
 #include "core/curveplot.h"
 #include "core/module1.h"
-#include "mainwindow/spline.h"
+#include "ui/spline.h"
 #include "platform/base/color.h"
 #include "platform/base/numbers.h"
 

@@ -1,4 +1,4 @@
-#include "mainwindow/menu.h"
+#include "ui/menu.h"
 
 #include <QAction>
 #include <QApplication>

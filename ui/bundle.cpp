@@ -1,4 +1,4 @@
-#include "mainwindow/bundle.h"
+#include "ui/bundle.h"
 
 #include <QCoreApplication>
 #include <QDir>
