@@ -13,10 +13,10 @@
 
 #include "auxwindows/window2.h"
 #include "core/module1.h"
-#include "ui/spline.h"
 #include "mainwindow/window1.h"
 #include "platform/base/color.h"
 #include "platform/base/picture.h"
+#include "ui/spline.h"
 
 namespace {
 

@@ -244,11 +244,10 @@ int main(int argc, char** argv) {
       if (v > 0) std::snprintf(text, sizeof text, format, v);
       return std::string(text);
     };
-    std::printf("%-9s %9.1f %9s %7s %9s %7s %11.1f %9.3f\n", name, opened.ms,
-                figure(im, "%.1f").c_str(), figure(im > 0 ? opened.ms / im : 0, "%.2f").c_str(),
-                figure(scaled, "%.1f").c_str(),
-                figure(scaled > 0 ? opened.ms / scaled : 0, "%.2f").c_str(), extraMb,
-                extraMb / page32);
+    std::printf(
+        "%-9s %9.1f %9s %7s %9s %7s %11.1f %9.3f\n", name, opened.ms, figure(im, "%.1f").c_str(),
+        figure(im > 0 ? opened.ms / im : 0, "%.2f").c_str(), figure(scaled, "%.1f").c_str(),
+        figure(scaled > 0 ? opened.ms / scaled : 0, "%.2f").c_str(), extraMb, extraMb / page32);
   }
   const Opened huge = OpenInChild(self, hugeTiff, 1);
   if (huge.ms < 0) {

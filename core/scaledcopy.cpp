@@ -205,16 +205,11 @@ QImage Oriented(const QImage& stored, int orientation) {
                             ? stored.transformed(QTransform().rotate(orientation == 8 ? 270 : 90))
                             : stored;
   switch (orientation) {
-    case 2:
-      return stored.mirrored(true, false);
-    case 3:
-      return stored.mirrored(true, true);
-    case 4:
-      return stored.mirrored(false, true);
-    case 5:
-      return turned.mirrored(true, false);
-    case 7:
-      return turned.mirrored(false, true);
+    case 2: return stored.mirrored(true, false);
+    case 3: return stored.mirrored(true, true);
+    case 4: return stored.mirrored(false, true);
+    case 5: return turned.mirrored(true, false);
+    case 7: return turned.mirrored(false, true);
     default:  // 6 and 8
       return turned;
   }

@@ -64,15 +64,9 @@ toff_t SeekProc(thandle_t h, toff_t offset, int whence) {
   const auto delta = static_cast<qint64>(offset);
   qint64 target = -1;
   switch (whence) {
-    case SEEK_SET:
-      target = delta;
-      break;
-    case SEEK_CUR:
-      target = handle->pos + delta;
-      break;
-    case SEEK_END:
-      target = static_cast<qint64>(SizeProc(h)) + delta;
-      break;
+    case SEEK_SET: target = delta; break;
+    case SEEK_CUR: target = handle->pos + delta; break;
+    case SEEK_END: target = static_cast<qint64>(SizeProc(h)) + delta; break;
   }
   if (target < 0) return static_cast<toff_t>(-1);
   handle->pos = target;
@@ -381,8 +375,7 @@ void TiffDecoder::unpack(const uint8_t* const* planes, uchar* out) const {
         rgb[x] = InksToRgb(sample(x, 0), sample(x, 1), sample(x, 2), sample(x, 3));
       break;
     }
-    case Layout::Rgba:
-      break;
+    case Layout::Rgba: break;
   }
 }
 

@@ -116,7 +116,8 @@ class KeyTracker : public QObject {
       } else if (i >= 0 && !ke->isAutoRepeat()) {
         keys().held[i] = false;
       }
-    } else if (e->type() == QEvent::ApplicationStateChange || e->type() == QEvent::WindowDeactivate) {
+    } else if (e->type() == QEvent::ApplicationStateChange ||
+               e->type() == QEvent::WindowDeactivate) {
       // Releases that happen while another application is active never reach us.
       keys().held.fill(false);
     }

@@ -58,8 +58,7 @@ class Keyboard {
   static bool ShiftKey();
 
   // --- Test seam: pretend these keys and modifiers are held. ---
-  static void setHeld(std::initializer_list<Key> keys, bool shift = false,
-                      bool command = false);
+  static void setHeld(std::initializer_list<Key> keys, bool shift = false, bool command = false);
   static void releaseAll();
 };
 
@@ -73,7 +72,7 @@ class Pointer {
 
 class Clock {
  public:
-  static QDateTime Now();  // local date and time
+  static QDateTime Now();                          // local date and time
   static void setNowOverride(const QDateTime& t);  // invalid clears it
 };
 

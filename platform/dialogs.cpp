@@ -78,8 +78,7 @@ QString Dialogs::DesktopFolder() {
   return d;
 }
 
-QString Dialogs::GetOpenFile(QWidget* parent, const QList<FileType>& types,
-                             const QString& prompt) {
+QString Dialogs::GetOpenFile(QWidget* parent, const QList<FileType>& types, const QString& prompt) {
   DialogRequest req;
   req.kind = DialogRequest::Open;
   req.typeNames = namesOf(types);
@@ -114,7 +113,9 @@ void Dialogs::MsgBox(const QString& text) {
 
 void Dialogs::setScripted(bool on) { script().on = on; }
 bool Dialogs::scripted() { return script().on; }
-void Dialogs::answerNext(const QString& path) { script().answers.enqueue(path.isNull() ? QString("") : path); }
+void Dialogs::answerNext(const QString& path) {
+  script().answers.enqueue(path.isNull() ? QString("") : path);
+}
 void Dialogs::cancelNext() { script().answers.enqueue(QString()); }
 QStringList Dialogs::messages() { return script().messages; }
 QList<DialogRequest> Dialogs::requests() { return script().requests; }

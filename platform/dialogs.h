@@ -16,7 +16,7 @@ namespace platform {
 // What a dialog was asked to show; recorded in scripted mode.
 struct DialogRequest {
   enum Kind { Open, Save } kind = Open;
-  QStringList typeNames;   // the file types' names, in filter order
+  QStringList typeNames;  // the file types' names, in filter order
   QString prompt;
   QString suggestedName;
   QString defaultSuffix;  // added to a typed name without one (save only)
@@ -28,8 +28,7 @@ class Dialogs {
   // Open dialog, modal within parent, filtered by the types, starting in the
   // user's Desktop folder every time. Returns the chosen path, or an empty
   // string when cancelled.
-  static QString GetOpenFile(QWidget* parent, const QList<FileType>& types,
-                             const QString& prompt);
+  static QString GetOpenFile(QWidget* parent, const QList<FileType>& types, const QString& prompt);
   // Save dialog with a suggested file name; same rules. A defaultSuffix
   // (without its dot) is added to a typed name that has none before the
   // dialog asks whether to replace an existing file, so the path returned

@@ -81,8 +81,8 @@ class TestDrawing : public QObject {
   void smallOvalIsARing() {
     Picture p(7, 7);
     p.graphics().DrawOval(1, 1, 5, 5);
-    QCOMPARE(px(p, 3, 1), 0u);      // top middle
-    QCOMPARE(px(p, 1, 3), 0u);      // left middle
+    QCOMPARE(px(p, 3, 1), 0u);         // top middle
+    QCOMPARE(px(p, 1, 3), 0u);         // left middle
     QCOMPARE(px(p, 1, 1), 0xffffffu);  // corners of the square stay clear
     QCOMPARE(px(p, 3, 3), 0xffffffu);  // centre stays clear
     QCOMPARE(px(p, 0, 3), 0xffffffu);
@@ -178,7 +178,7 @@ class TestDrawing : public QObject {
           highest = std::min(highest, y);
         }
     QVERIFY(lowest >= 0);
-    QVERIFY(lowest <= baseline);       // digits sit on the baseline
+    QVERIFY(lowest <= baseline);  // digits sit on the baseline
     QVERIFY(highest >= baseline - 12);
     QVERIFY(p.graphics().StringWidth("100%") > p.graphics().StringWidth("1%"));
     QVERIFY(p.graphics().TextHeight() >= 10);

@@ -18,16 +18,16 @@ class TestInstall : public QObject {
     QTemporaryDir prefix;
     QVERIFY(prefix.isValid());
     QProcess cmake;
-    cmake.start(QStringLiteral("cmake"), {"--install", QStringLiteral(BUILD_DIR), "--prefix",
-                                          prefix.path()});
+    cmake.start(QStringLiteral("cmake"),
+                {"--install", QStringLiteral(BUILD_DIR), "--prefix", prefix.path()});
     QVERIFY(cmake.waitForFinished(60000));
     QVERIFY2(cmake.exitCode() == 0, cmake.readAllStandardError().constData());
 
     const QDir root(prefix.path());
-    for (const char* f : {"bin/gradimet", "share/gradimet/Gradimet.png",
-                          "share/gradimet/GradimetMask.png", "share/gradimet/sgs.png",
-                          "share/gradimet/cross2.png", "share/applications/gradimet.desktop",
-                          "share/icons/hicolor/128x128/apps/gradimet.png"})
+    for (const char* f :
+         {"bin/gradimet", "share/gradimet/Gradimet.png", "share/gradimet/GradimetMask.png",
+          "share/gradimet/sgs.png", "share/gradimet/cross2.png",
+          "share/applications/gradimet.desktop", "share/icons/hicolor/128x128/apps/gradimet.png"})
       QVERIFY2(QFile::exists(root.filePath(QLatin1String(f))), f);
     QFile desktop(root.filePath("share/applications/gradimet.desktop"));
     QVERIFY(desktop.open(QIODevice::ReadOnly));
@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     // Prints where the pictures were found; fails when one does not load.
     QTextStream(stdout) << Bundle::ResourcesFolder() << Qt::endl;
-    const bool ok = Bundle::IconPicture() && Bundle::IconMaskPicture() && Bundle::sgs() &&
-                    Bundle::cross2();
+    const bool ok =
+        Bundle::IconPicture() && Bundle::IconMaskPicture() && Bundle::sgs() && Bundle::cross2();
     return ok ? 0 : 1;
   }
   QCoreApplication app(argc, argv);

@@ -164,14 +164,17 @@ class TestPlatform : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&c));
     QStringList log;
     bool take = false;
-    c.MouseDown = [&](int x, int y) { log << QString("down %1,%2").arg(x).arg(y); return take; };
+    c.MouseDown = [&](int x, int y) {
+      log << QString("down %1,%2").arg(x).arg(y);
+      return take;
+    };
     c.MouseDrag = [&](int x, int y) { log << QString("drag %1,%2").arg(x).arg(y); };
     c.MouseUp = [&](int x, int y) { log << QString("up %1,%2").arg(x).arg(y); };
     c.MouseMove = [&](int x, int y) { log << QString("move %1,%2").arg(x).arg(y); };
 
     QTest::mousePress(&c, Qt::LeftButton, {}, QPoint(5, 5));
-    QMouseEvent drag(QEvent::MouseMove, QPointF(8, 8), c.mapToGlobal(QPointF(8, 8)),
-                     Qt::NoButton, Qt::LeftButton, {});
+    QMouseEvent drag(QEvent::MouseMove, QPointF(8, 8), c.mapToGlobal(QPointF(8, 8)), Qt::NoButton,
+                     Qt::LeftButton, {});
     QApplication::sendEvent(&c, &drag);
     QTest::mouseRelease(&c, Qt::LeftButton, {}, QPoint(8, 8));
     QCOMPARE(log, QStringList{"down 5,5"});

@@ -25,20 +25,14 @@ QColor HSV(double h, double s, double v) {
   const int sector = static_cast<int>(hh);
   const double f = hh - sector;
   const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
-  double r = v, g = t, b = p;
-  switch (sector) {
-    case 0: r = v; g = t; b = p; break;
-    case 1: r = q; g = v; b = p; break;
-    case 2: r = p; g = v; b = t; break;
-    case 3: r = p; g = q; b = v; break;
-    case 4: r = t; g = p; b = v; break;
-    default: r = v; g = p; b = q; break;
-  }
+  // Red, green and blue of each sixth of the hue circle; h < 1, so sector
+  // is 0 .. 5.
+  const double sectors[6][3] = {{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}};
+  const double* rgb = sectors[std::clamp(sector, 0, 5)];
+  const double r = rgb[0], g = rgb[1], b = rgb[2];
   return QColor(channel(r), channel(g), channel(b));
 }
 
-double ColorValue(const QColor& c) {
-  return std::max({c.red(), c.green(), c.blue()}) / 255.0;
-}
+double ColorValue(const QColor& c) { return std::max({c.red(), c.green(), c.blue()}) / 255.0; }
 
 }  // namespace platform

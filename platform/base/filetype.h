@@ -13,7 +13,7 @@ struct FileType {
   QString MacType;
   QString MacCreator;
 
-  QStringList extensionList() const;          // {".tif", ".tiff"}
+  QStringList extensionList() const;                // {".tif", ".tiff"}
   bool matchesFileName(const QString& name) const;  // by extension, case-insensitive
 };
 

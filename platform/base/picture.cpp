@@ -251,8 +251,14 @@ void Graphics::DrawLine(int x1, int y1, int x2, int y2) {
     fill(target_, x, y, pw, ph, c);
     if (x == x2 && y == y2) break;
     const long long e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x += sx; }
-    if (e2 <= dx) { err += dx; y += sy; }
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
   }
 }
 
@@ -269,8 +275,8 @@ void Graphics::DrawOval(int x, int y, int w, int h) {
   // outside it.
   for (int py = 0; py < h; ++py)
     for (int px = 0; px < w; ++px)
-      if (inside(px, py) && (!inside(px - 1, py) || !inside(px + 1, py) ||
-                             !inside(px, py - 1) || !inside(px, py + 1)))
+      if (inside(px, py) && (!inside(px - 1, py) || !inside(px + 1, py) || !inside(px, py - 1) ||
+                             !inside(px, py + 1)))
         fill(target_, static_cast<long long>(x) + px, static_cast<long long>(y) + py, 1, 1, c);
 }
 
@@ -336,7 +342,10 @@ void Graphics::DrawPicture(const Picture& pic, int dx, int dy, int dw, int dh, i
       const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(static_cast<int>(syy)));
       long long sx0 = static_cast<long long>(sx) + (c.x0 - dx);
       int x0 = c.x0, x1 = c.x1;
-      if (sx0 < 0) { x0 += static_cast<int>(-sx0); sx0 = 0; }
+      if (sx0 < 0) {
+        x0 += static_cast<int>(-sx0);
+        sx0 = 0;
+      }
       const long long avail = src.width() - sx0;
       if (avail <= 0) continue;
       x1 = static_cast<int>(std::min<long long>(x1, x0 + avail));
@@ -350,16 +359,17 @@ void Graphics::DrawPicture(const Picture& pic, int dx, int dy, int dw, int dh, i
   const bool shrinking = dw < sw || dh < sh;
   if (shrinking && sx >= 0 && sy >= 0 && sx + static_cast<long long>(sw) <= src.width() &&
       sy + static_cast<long long>(sh) <= src.height()) {
-    const QImage part = src.copy(sx, sy, sw, sh).scaled(dw, dh, Qt::IgnoreAspectRatio,
-                                                        Qt::SmoothTransformation);
+    const QImage part =
+        src.copy(sx, sy, sw, sh).scaled(dw, dh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QImage partMask;
     if (mask)
-      partMask = mask->copy(sx, sy, sw, sh).scaled(dw, dh, Qt::IgnoreAspectRatio,
-                                                    Qt::SmoothTransformation);
+      partMask = mask->copy(sx, sy, sw, sh)
+                     .scaled(dw, dh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     for (int y = c.y0; y < c.y1; ++y) {
       QRgb* out = reinterpret_cast<QRgb*>(target_->scanLine(y));
       const QRgb* in = reinterpret_cast<const QRgb*>(part.constScanLine(y - dy));
-      const QRgb* m = mask ? reinterpret_cast<const QRgb*>(partMask.constScanLine(y - dy)) : nullptr;
+      const QRgb* m =
+          mask ? reinterpret_cast<const QRgb*>(partMask.constScanLine(y - dy)) : nullptr;
       for (int x = c.x0; x < c.x1; ++x)
         out[x] = m ? blend(in[x - dx], out[x], maskAlpha(m[x - dx])) : (in[x - dx] | 0xff000000u);
     }
@@ -372,16 +382,14 @@ void Graphics::DrawPicture(const Picture& pic, int dx, int dy, int dw, int dh, i
   std::vector<int> sourceColumn(static_cast<size_t>(c.x1 - c.x0));
   bool allColumnsInside = true;
   for (int x = c.x0; x < c.x1; ++x) {
-    const long long sxx = static_cast<long long>(sx) +
-                          (static_cast<long long>(x - dx) * sw) / dw;
+    const long long sxx = static_cast<long long>(sx) + (static_cast<long long>(x - dx) * sw) / dw;
     const bool inside = sxx >= 0 && sxx < src.width();
     sourceColumn[static_cast<size_t>(x - c.x0)] = inside ? static_cast<int>(sxx) : -1;
     allColumnsInside = allColumnsInside && inside;
   }
   long long lastRow = -1;
   for (int y = c.y0; y < c.y1; ++y) {
-    const long long syy = static_cast<long long>(sy) +
-                          (static_cast<long long>(y - dy) * sh) / dh;
+    const long long syy = static_cast<long long>(sy) + (static_cast<long long>(y - dy) * sh) / dh;
     if (syy < 0 || syy >= src.height()) continue;
     QRgb* out = reinterpret_cast<QRgb*>(target_->scanLine(y));
     // Enlarging without a mask: a row from the same source row as the row
@@ -393,8 +401,8 @@ void Graphics::DrawPicture(const Picture& pic, int dx, int dy, int dw, int dh, i
     }
     lastRow = syy;
     const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(static_cast<int>(syy)));
-    const QRgb* m = mask ? reinterpret_cast<const QRgb*>(mask->constScanLine(static_cast<int>(syy)))
-                         : nullptr;
+    const QRgb* m =
+        mask ? reinterpret_cast<const QRgb*>(mask->constScanLine(static_cast<int>(syy))) : nullptr;
     for (int x = c.x0; x < c.x1; ++x) {
       const int sxx = sourceColumn[static_cast<size_t>(x - c.x0)];
       if (sxx < 0) continue;

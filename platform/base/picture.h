@@ -45,15 +45,15 @@ class Graphics {
   void DrawOval(int x, int y, int w, int h);
   void DrawString(const QString& text, int x, int y);
   double StringWidth(const QString& text) const;
-  int TextHeight() const;   // ascent + descent (+ leading) of the current font
+  int TextHeight() const;  // ascent + descent (+ leading) of the current font
   int TextAscent() const;
 
   // The whole picture at (x, y), unscaled, through its mask if it has one.
   void DrawPicture(const Picture& pic, int x, int y);
   // The source rectangle scaled into the destination rectangle, through the
   // mask. Source parts outside the picture draw nothing.
-  void DrawPicture(const Picture& pic, int dx, int dy, int dw, int dh,
-                   int sx, int sy, int sw, int sh);
+  void DrawPicture(const Picture& pic, int dx, int dy, int dw, int dh, int sx, int sy, int sw,
+                   int sh);
 
   // Colour of a pixel; pixels outside give black.
   QColor Pixel(int x, int y) const;

@@ -44,7 +44,8 @@ QImage makeChart(int w, int h, const std::array<int32_t, 3>& bx, const std::arra
   QPainter p(&img);
   for (int k = 0; k < 101; ++k) {
     const int g = printedLevel(k);
-    p.fillRect(l.dsx[k] - l.px / 2 + 1, l.dsy[k] - l.py / 2 + 1, l.px - 2, l.py - 2, QColor(g, g, g));
+    p.fillRect(l.dsx[k] - l.px / 2 + 1, l.dsy[k] - l.py / 2 + 1, l.px - 2, l.py - 2,
+               QColor(g, g, g));
   }
   return img;
 }

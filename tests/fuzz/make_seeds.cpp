@@ -8,8 +8,8 @@
 #include <initializer_list>
 
 #include "core/curvefile.h"
-#include "tests/support/curvefields.h"
 #include "core/module1.h"
+#include "tests/support/curvefields.h"
 
 namespace {
 using testsupport::Fields;

@@ -23,13 +23,10 @@ struct TiffCloser {
 int Samples(Kind kind) {
   switch (kind) {
     case Kind::Gray8:
-    case Kind::Gray16:
-      return 1;
-    case Kind::Rgb:
-      return 3;
+    case Kind::Gray16: return 1;
+    case Kind::Rgb: return 3;
     case Kind::Cmyk:
-    case Kind::Cmyk16:
-      return 4;
+    case Kind::Cmyk16: return 4;
   }
   return 1;
 }
@@ -39,10 +36,8 @@ int Samples(Kind kind) {
 QRgb BandColour(Kind kind, int band) {
   switch (kind) {
     case Kind::Gray8:
-    case Kind::Gray16:
-      return qRgb(kGray[band], kGray[band], kGray[band]);
-    case Kind::Rgb:
-      return kRgb[band];
+    case Kind::Gray16: return qRgb(kGray[band], kGray[band], kGray[band]);
+    case Kind::Rgb: return kRgb[band];
     case Kind::Cmyk:
     case Kind::Cmyk16: {
       const uint8_t* ink = kCmyk[band];
@@ -78,9 +73,7 @@ bool WriteTiff(const QString& path, Kind kind, uint16_t compression, int width, 
   TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
   switch (kind) {
     case Kind::Gray8:
-    case Kind::Gray16:
-      TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
-      break;
+    case Kind::Gray16: TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK); break;
     case Kind::Rgb:
       if (compression == COMPRESSION_JPEG) {
         TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
@@ -107,9 +100,7 @@ bool WriteTiff(const QString& path, Kind kind, uint16_t compression, int width, 
       const int band = BandOf(x, width);
       uint8_t* p = row.data() + std::size_t(x) * samples * (bits / 8);
       switch (kind) {
-        case Kind::Gray8:
-          p[0] = uint8_t(kGray[band]);
-          break;
+        case Kind::Gray8: p[0] = uint8_t(kGray[band]); break;
         case Kind::Gray16: {
           const uint16_t v = uint16_t(kGray[band] * 257);
           std::memcpy(p, &v, 2);  // native order; libtiff records it
@@ -120,9 +111,7 @@ bool WriteTiff(const QString& path, Kind kind, uint16_t compression, int width, 
           p[1] = uint8_t(qGreen(kRgb[band]));
           p[2] = uint8_t(qBlue(kRgb[band]));
           break;
-        case Kind::Cmyk:
-          std::memcpy(p, kCmyk[band], 4);
-          break;
+        case Kind::Cmyk: std::memcpy(p, kCmyk[band], 4); break;
         case Kind::Cmyk16:
           for (int i = 0; i < 4; ++i) {
             const uint16_t v = uint16_t(kCmyk[band][i] * 257);

@@ -312,22 +312,14 @@ QImage Turned(const QImage& stored, int orientation) {
     return stored.transformed(QTransform().rotate(degrees));
   };
   switch (orientation) {
-    case 2:
-      return stored.mirrored(true, false);
-    case 3:
-      return stored.mirrored(true, true);
-    case 4:
-      return stored.mirrored(false, true);
-    case 5:
-      return rotated(90).mirrored(true, false);
-    case 6:
-      return rotated(90);
-    case 7:
-      return rotated(270).mirrored(true, false);
-    case 8:
-      return rotated(270);
-    default:
-      return stored;
+    case 2: return stored.mirrored(true, false);
+    case 3: return stored.mirrored(true, true);
+    case 4: return stored.mirrored(false, true);
+    case 5: return rotated(90).mirrored(true, false);
+    case 6: return rotated(90);
+    case 7: return rotated(270).mirrored(true, false);
+    case 8: return rotated(270);
+    default: return stored;
   }
 }
 
