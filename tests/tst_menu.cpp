@@ -7,6 +7,7 @@
 
 #include "ui/menu.h"
 #include "mainwindow/window1.h"
+#include "ui/menuitems.h"
 #include "tests/support/window1_fixture.h"
 
 class TestMenu : public QObject {
@@ -74,6 +75,60 @@ class TestMenu : public QObject {
     if (!a->isSeparator()) QCOMPARE(a->text(), text);
     QCOMPARE(a->shortcut(), shortcut);
     QCOMPARE(a->property("AutoEnable").toBool(), autoEnable);
+  }
+
+  // Each member, and each window's accessor, is the item of its own name;
+  // a slip in the wiring would hand out a neighbour.
+  void membersAreTheNamedItems() {
+    using Member = QAction* Menu::*;
+    using Accessor = QAction* (MenuItemAccessors::*)() const;
+    const struct {
+      const char* name;
+      Member member;
+      Accessor accessor;
+    } rows[] = {
+        {"file", &Menu::file, &MenuItemAccessors::file},
+        {"opencurvemenu", &Menu::opencurvemenu, &MenuItemAccessors::opencurvemenu},
+        {"UntitledMenu7", &Menu::UntitledMenu7, &MenuItemAccessors::UntitledMenu7},
+        {"opentifmenuitem", &Menu::opentifmenuitem, &MenuItemAccessors::opentifmenuitem},
+        {"UntitledMenu6", &Menu::UntitledMenu6, &MenuItemAccessors::UntitledMenu6},
+        {"savecurvemenu", &Menu::savecurvemenu, &MenuItemAccessors::savecurvemenu},
+        {"UntitledMenu5", &Menu::UntitledMenu5, &MenuItemAccessors::UntitledMenu5},
+        {"FileQuit", &Menu::FileQuit, &MenuItemAccessors::FileQuit},
+        {"edit", &Menu::edit, &MenuItemAccessors::edit},
+        {"EditUndo", &Menu::EditUndo, &MenuItemAccessors::EditUndo},
+        {"UntitledMenu3", &Menu::UntitledMenu3, &MenuItemAccessors::UntitledMenu3},
+        {"EditCut", &Menu::EditCut, &MenuItemAccessors::EditCut},
+        {"EditCopy", &Menu::EditCopy, &MenuItemAccessors::EditCopy},
+        {"EditPaste", &Menu::EditPaste, &MenuItemAccessors::EditPaste},
+        {"EditClear", &Menu::EditClear, &MenuItemAccessors::EditClear},
+        {"UntitledMenu2", &Menu::UntitledMenu2, &MenuItemAccessors::UntitledMenu2},
+        {"initmenu", &Menu::initmenu, &MenuItemAccessors::initmenu},
+        {"Winmenu", &Menu::Winmenu, &MenuItemAccessors::Winmenu},
+        {"Gammamenuitem", &Menu::Gammamenuitem, &MenuItemAccessors::Gammamenuitem},
+        {"UntitledMenu0", &Menu::UntitledMenu0, &MenuItemAccessors::UntitledMenu0},
+        {"Lagegraph", &Menu::Lagegraph, &MenuItemAccessors::Lagegraph},
+        {"aboutmenu", &Menu::aboutmenu, &MenuItemAccessors::aboutmenu},
+    };
+    const Menu* menu = Menu::instance();
+    const MenuItemAccessors& window = *testsupport::mainWindow();
+    for (const auto& r : rows) {
+      QAction* a = menu->*r.member;
+      QVERIFY2(a, r.name);
+      QCOMPARE(a->objectName(), QString(r.name));
+      QCOMPARE(menu->item(r.name), a);
+      QCOMPARE((window.*r.accessor)(), a);
+    }
+  }
+
+  // One key per item: a platform's further bindings of a standard key
+  // (Shift+Del for cut, Shift+Ins for paste, ...) are not the program's.
+  void oneKeyPerItem() {
+    for (const QString& menuName : Menu::instance()->menuNames())
+      for (const QString& name : Menu::instance()->itemNames(menuName)) {
+        QAction* a = Menu::instance()->item(name);
+        QVERIFY2(a->shortcuts().size() == (a->shortcut().isEmpty() ? 0 : 1), qPrintable(name));
+      }
   }
 
   void unknownNameFindsNothing() { QVERIFY(!Menu::instance()->item("Lagegraph2")); }

@@ -11,21 +11,9 @@ namespace {
 
 Menu* g_menu = nullptr;
 
-// The edit items act on the text field that has the focus, as a desktop
-// program's standard Edit menu does; other controls (and no focus at all)
-// ignore them quietly.
-void SendToFocus(const char* slot) {
-  QWidget* w = QApplication::focusWidget();
-  if (!w) return;
-  const QByteArray signature = QByteArray(slot) + "()";
-  if (w->metaObject()->indexOfSlot(signature.constData()) < 0) return;
-  QMetaObject::invokeMethod(w, slot);
-}
-
 // "クリア" removes the selected text, and nothing when none is selected.
-void ClearFocusSelection() {
-  auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-  if (field && field->hasSelectedText() && !field->isReadOnly()) field->del();
+void ClearSelection(QLineEdit* field) {
+  if (field->hasSelectedText() && !field->isReadOnly()) field->del();
 }
 
 }  // namespace
@@ -49,90 +37,113 @@ Menu::Menu() {
   Untitled2();
   Untitled3();
 
-  connect(item("FileQuit"), &QAction::triggered, qApp, [] { QCoreApplication::exit(0); });
-  item("FileQuit")->setMenuRole(QAction::QuitRole);
-  item("aboutmenu")->setMenuRole(QAction::AboutRole);
+  connect(FileQuit, &QAction::triggered, qApp, [] { QCoreApplication::exit(0); });
+  FileQuit->setMenuRole(QAction::QuitRole);
+  aboutmenu->setMenuRole(QAction::AboutRole);
+  // The edit items act on the text field that has the focus, as a desktop
+  // program's standard Edit menu does; other controls (and no focus at all)
+  // ignore them quietly.
   const struct {
-    const char* name;
-    const char* slot;
+    QAction* item;
+    void (*command)(QLineEdit*);
   } edits[] = {
-      {"EditUndo", "undo"}, {"EditCut", "cut"}, {"EditCopy", "copy"}, {"EditPaste", "paste"}};
+      {EditUndo, [](QLineEdit* field) { field->undo(); }},
+      {EditCut, [](QLineEdit* field) { field->cut(); }},
+      {EditCopy, [](QLineEdit* field) { field->copy(); }},
+      {EditPaste, [](QLineEdit* field) { field->paste(); }},
+      {EditClear, &ClearSelection},
+  };
   for (const auto& e : edits) {
-    const char* slot = e.slot;
-    connect(item(e.name), &QAction::triggered, this, [slot] { SendToFocus(slot); });
+    const auto command = e.command;
+    connect(e.item, &QAction::triggered, this, [command] {
+      if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) command(field);
+    });
   }
-  connect(item("EditClear"), &QAction::triggered, this, &ClearFocusSelection);
 }
 
 Menu::~Menu() = default;
 
+// The shortcuts are the platform's standard keys where it has one for the
+// command, but only its first binding: the other ones (Shift+Del for cut,
+// Shift+Ins for paste, ...) are not the program's, and the text fields take
+// them by themselves. Quit has a standard key only on some platforms (none
+// under the Windows key scheme, which is also Qt's default where no desktop
+// theme says otherwise), so its key is written out, like those without one.
 void Menu::Untitled1() {
-  addMenu("file", "ファイル");
-  addItem("file", "opencurvemenu", "カーブを開く", "Ctrl+O");
-  addItem("file", "UntitledMenu7", "-", "");
-  addItem("file", "opentifmenuitem", "チャート画像を開く", "Ctrl+Alt+O");
-  addItem("file", "UntitledMenu6", "-", "");
-  addItem("file", "savecurvemenu", "トーンカーブを新規保存", "Ctrl+S");
-  addItem("file", "UntitledMenu5", "-", "");
-  addItem("file", "FileQuit", "終了", "Ctrl+Q");
+  file = addMenu("file", "ファイル");
+  opencurvemenu = addItem(file, "opencurvemenu", "カーブを開く", QKeySequence(QKeySequence::Open));
+  UntitledMenu7 = addSeparator(file, "UntitledMenu7");
+  opentifmenuitem = addItem(file, "opentifmenuitem", "チャート画像を開く",
+                            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O));
+  UntitledMenu6 = addSeparator(file, "UntitledMenu6");
+  savecurvemenu =
+      addItem(file, "savecurvemenu", "トーンカーブを新規保存", QKeySequence(QKeySequence::Save));
+  UntitledMenu5 = addSeparator(file, "UntitledMenu5");
+  FileQuit = addItem(file, "FileQuit", "終了", QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
 void Menu::Untitled2() {
-  addMenu("edit", "編集");
-  addItem("edit", "EditUndo", "取り消し", "Ctrl+Z");
-  addItem("edit", "UntitledMenu3", "-", "");
-  addItem("edit", "EditCut", "カット", "Ctrl+X");
-  addItem("edit", "EditCopy", "コピー", "Ctrl+C");
-  addItem("edit", "EditPaste", "ペースト", "Ctrl+V");
-  addItem("edit", "EditClear", "クリア", "");
-  addItem("edit", "UntitledMenu2", "-", "");
-  addItem("edit", "initmenu", "初期化", "Ctrl+I");
+  edit = addMenu("edit", "編集");
+  EditUndo = addItem(edit, "EditUndo", "取り消し", QKeySequence(QKeySequence::Undo));
+  UntitledMenu3 = addSeparator(edit, "UntitledMenu3");
+  EditCut = addItem(edit, "EditCut", "カット", QKeySequence(QKeySequence::Cut));
+  EditCopy = addItem(edit, "EditCopy", "コピー", QKeySequence(QKeySequence::Copy));
+  EditPaste = addItem(edit, "EditPaste", "ペースト", QKeySequence(QKeySequence::Paste));
+  EditClear = addItem(edit, "EditClear", "クリア", QKeySequence());
+  UntitledMenu2 = addSeparator(edit, "UntitledMenu2");
+  initmenu = addItem(edit, "initmenu", "初期化", QKeySequence(Qt::CTRL | Qt::Key_I));
 }
 
 void Menu::Untitled3() {
-  addMenu("Winmenu", "ウィンドウ");
-  addItem("Winmenu", "Gammamenuitem", "ガンマ計算機", "");
-  addItem("Winmenu", "UntitledMenu0", "-", "");
-  addItem("Winmenu", "Lagegraph", "カーブ拡大表示", "", false);
-  addItem("Winmenu", "aboutmenu", "Gradimetについて", "");
+  Winmenu = addMenu("Winmenu", "ウィンドウ");
+  Gammamenuitem = addItem(Winmenu, "Gammamenuitem", "ガンマ計算機", QKeySequence());
+  UntitledMenu0 = addSeparator(Winmenu, "UntitledMenu0");
+  Lagegraph = addItem(Winmenu, "Lagegraph", "カーブ拡大表示", QKeySequence(), false);
+  aboutmenu = addItem(Winmenu, "aboutmenu", "Gradimetについて", QKeySequence());
 }
 
-QMenu* Menu::addMenu(const QString& name, const QString& text) {
+QAction* Menu::addMenu(const QString& name, const QString& text) {
   auto m = std::make_unique<QMenu>(text);
   m->setObjectName(name);
   m->menuAction()->setObjectName(name);
   m->menuAction()->setProperty("AutoEnable", true);
   connect(m.get(), &QMenu::aboutToShow, this, &Menu::aboutToShow);
   menus_.push_back(std::move(m));
-  return menus_.back().get();
+  return menus_.back()->menuAction();
 }
 
-QAction* Menu::addItem(const QString& menuName, const QString& name, const QString& text,
-                       const QString& shortcut, bool autoEnable) {
-  QMenu* m = menu(menuName);
-  auto* a = new QAction(m);
+QAction* Menu::addItem(QAction* menu, const QString& name, const QString& text,
+                       const QKeySequence& shortcut, bool autoEnable) {
+  auto* a = new QAction(text, menu->menu());
   a->setObjectName(name);
   a->setProperty("AutoEnable", autoEnable);
-  // A separator keeps no text: styles would show it as a section title.
-  if (text == "-")
-    a->setSeparator(true);
-  else
-    a->setText(text);
-  if (!shortcut.isEmpty()) a->setShortcut(QKeySequence(shortcut));
-  m->addAction(a);
+  if (!shortcut.isEmpty()) a->setShortcut(shortcut);
+  menu->menu()->addAction(a);
   return a;
 }
 
+QAction* Menu::addSeparator(QAction* menu, const QString& name) {
+  // A separator keeps no text: styles would show it as a section title.
+  auto* a = new QAction(menu->menu());
+  a->setObjectName(name);
+  a->setProperty("AutoEnable", true);
+  a->setSeparator(true);
+  menu->menu()->addAction(a);
+  return a;
+}
+
+QList<QAction*> Menu::menuActions() const { return {file, edit, Winmenu}; }
+
 QMenu* Menu::menu(const QString& name) const {
-  for (const auto& m : menus_)
-    if (m->objectName() == name) return m.get();
+  for (QAction* m : menuActions())
+    if (m->objectName() == name) return m->menu();
   return nullptr;
 }
 
 QAction* Menu::item(const QString& name) const {
-  for (const auto& m : menus_) {
-    if (m->objectName() == name) return m->menuAction();
-    for (QAction* a : m->actions())
+  for (QAction* m : menuActions()) {
+    if (m->objectName() == name) return m;
+    for (QAction* a : m->menu()->actions())
       if (a->objectName() == name) return a;
   }
   return nullptr;
@@ -140,7 +151,7 @@ QAction* Menu::item(const QString& name) const {
 
 QStringList Menu::menuNames() const {
   QStringList names;
-  for (const auto& m : menus_) names << m->objectName();
+  for (QAction* m : menuActions()) names << m->objectName();
   return names;
 }
 
@@ -153,14 +164,14 @@ QStringList Menu::itemNames(const QString& menuName) const {
 
 QMenuBar* Menu::buildMenuBar(QWidget* window) {
   auto* bar = new QMenuBar(window);
-  for (const auto& m : menus_) bar->addMenu(m.get());
+  for (QAction* m : menuActions()) bar->addMenu(m->menu());
   return bar;
 }
 
 void Menu::shareShortcuts(QWidget* window) {
   // An item is offered to the shortcut matching of every window it has
   // been added to, as well as of the windows whose menu bar shows it.
-  for (const auto& m : menus_)
-    for (QAction* a : m->actions())
+  for (QAction* m : menuActions())
+    for (QAction* a : m->menu()->actions())
       if (!a->shortcut().isEmpty()) window->addAction(a);
 }

@@ -1,11 +1,11 @@
 #pragma once
 // The program's one menu bar: three menus whose items exist once and are
 // shown by every window that has a menu bar (the main window and the gamma
-// calculator), so enabling an item shows in all of them. Items are found by
-// name; each QAction's objectName is its item name, and its "AutoEnable"
-// property tells whether the program leaves it to the framework's
-// enabling (false only for Lagegraph). The items written "-" are
-// separators (QAction::isSeparator()).
+// calculator), so enabling an item shows in all of them. Each menu and item
+// is a member named after it; its QAction's objectName is that name too,
+// and its "AutoEnable" property tells whether the program leaves it to the
+// framework's enabling (false only for Lagegraph). The items written "-"
+// are separators (QAction::isSeparator()).
 
 #include <QList>
 #include <QObject>
@@ -15,6 +15,7 @@
 #include <vector>
 
 class QAction;
+class QKeySequence;
 class QMenu;
 class QMenuBar;
 class QWidget;
@@ -25,6 +26,31 @@ class Menu : public QObject {
   // The shared instance, made on first use and kept until the application
   // object goes away.
   static Menu* instance();
+
+  // The menus and their items, in the order they appear; set once by the
+  // constructor. A menu's member is its QMenu's menuAction().
+  QAction* file = nullptr;  // "ファイル"
+  QAction* opencurvemenu = nullptr;
+  QAction* UntitledMenu7 = nullptr;
+  QAction* opentifmenuitem = nullptr;
+  QAction* UntitledMenu6 = nullptr;
+  QAction* savecurvemenu = nullptr;
+  QAction* UntitledMenu5 = nullptr;
+  QAction* FileQuit = nullptr;
+  QAction* edit = nullptr;  // "編集"
+  QAction* EditUndo = nullptr;
+  QAction* UntitledMenu3 = nullptr;
+  QAction* EditCut = nullptr;
+  QAction* EditCopy = nullptr;
+  QAction* EditPaste = nullptr;
+  QAction* EditClear = nullptr;
+  QAction* UntitledMenu2 = nullptr;
+  QAction* initmenu = nullptr;
+  QAction* Winmenu = nullptr;  // "ウィンドウ"
+  QAction* Gammamenuitem = nullptr;
+  QAction* UntitledMenu0 = nullptr;
+  QAction* Lagegraph = nullptr;
+  QAction* aboutmenu = nullptr;
 
   // The item or menu of that name (separators included), or nullptr.
   QAction* item(const QString& name) const;
@@ -55,9 +81,11 @@ class Menu : public QObject {
   void Untitled2();
   void Untitled3();
 
-  QMenu* addMenu(const QString& name, const QString& text);
-  QAction* addItem(const QString& menuName, const QString& name, const QString& text,
-                   const QString& shortcut, bool autoEnable = true);
+  QList<QAction*> menuActions() const;
+  QAction* addMenu(const QString& name, const QString& text);
+  QAction* addItem(QAction* menu, const QString& name, const QString& text,
+                   const QKeySequence& shortcut, bool autoEnable = true);
+  QAction* addSeparator(QAction* menu, const QString& name);
 
   std::vector<std::unique_ptr<QMenu>> menus_;
 };
