@@ -57,11 +57,16 @@ int32_t LevelOfPercent(float percent) {
   return 255 - platform::Round(static_cast<double>(percent) * 255 / 100);
 }
 
+int32_t CorrectedOutput(float percent, const std::vector<int32_t>& x, const std::vector<int32_t>& y,
+                        const std::vector<double>& z) {
+  return interpolate(static_cast<double>(LevelOfPercent(percent)), x, y, z);
+}
+
 StepLevels CorrectedOutputs(const StepPercentages& cd, const std::vector<int32_t>& x,
                             const std::vector<int32_t>& y, const std::vector<double>& z) {
   StepLevels od2{};
   for (int i = 0; i < 16; ++i) {
-    od2[i] = interpolate(static_cast<double>(LevelOfPercent(cd[i])), x, y, z);
+    od2[i] = CorrectedOutput(cd[i], x, y, z);
   }
   return od2;
 }

@@ -26,9 +26,13 @@ StepPercentages InvertMeasurement(const std::array<int32_t, 16>& pp, const Measu
 // Gray level of a dot percentage: 255 - Round(p * 255 / 100).
 int32_t LevelOfPercent(float percent);
 
-// The corrected curve's outputs (Module1::od2): the original curve (x, y,
-// with its current spline table z) at the gray level of each step's
-// percentage. Not clamped.
+// The corrected curve's output at one step: the original curve (x, y, with
+// its current spline table z) at the gray level of the step's percentage.
+// Not clamped.
+int32_t CorrectedOutput(float percent, const std::vector<int32_t>& x, const std::vector<int32_t>& y,
+                        const std::vector<double>& z);
+
+// The corrected curve's outputs (Module1::od2): CorrectedOutput of every step.
 StepLevels CorrectedOutputs(const StepPercentages& cd, const std::vector<int32_t>& x,
                             const std::vector<int32_t>& y, const std::vector<double>& z);
 

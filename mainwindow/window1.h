@@ -186,6 +186,15 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
   void DrawScreen1(int32_t p);
   void MesureSteps();
 
+  // --- pages ---------------------------------------------------------------
+  // The four pages of PagePanel1, by the panel's value. The panel keeps its
+  // int interface; the window speaks of pages.
+  enum class Page { ReferencePoints = 0, Measuring = 1, Results = 2, Curve = 3 };
+  // The page shown.
+  Page page() const;
+  // Shows page p; the panel's Change follows, also for the page shown.
+  void setPage(Page p);
+
   // --- properties (the measurement state) --------------------------------
   // Used only by the window's own handlers; public so tests can look.
   platform::PicturePtr p1;                             // the curve image, 256 x 256
@@ -233,7 +242,7 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
   QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QString& text, int left, int top,
                           int w, int h);
   platform::Canvas* makeCanvas(QWidget* parent, const char* name, int left, int top, int w, int h);
-  QWidget* page(int i) const;
+  QWidget* pageWidget(Page p) const;
   void makePercent(int i);
   platform::Rectangle* makeSwatch(const char* name, int i, int left, const QColor& fill);
   void makeGs1(int i);
@@ -276,6 +285,9 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
   // --- measure ---------------------------------------------------------------
   // --- curve files -------------------------------------------------------------
   // --- page flow -------------------------------------------------------------
+  // "戻る" of the measuring and results pages: the page before the one shown,
+  // with the scan view and magnifier redrawn.
+  void backOnePage();
   // --- plot editing ------------------------------------------------------------
   // --- menus -----------------------------------------------------------------
 

@@ -7,13 +7,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "ui/spline.h"
+#include "core/inversion.h"
 #include "mainwindow/window1.h"
+#include "ui/spline.h"
 
 namespace {
-
-// The steps of the swatch column, top to bottom (dot percentages).
-constexpr int kSwatchSteps[16] = {100, 98, 95, 90, 80, 70, 60, 50, 40, 30, 20, 15, 10, 5, 2, 0};
 
 const char kHelpPage0[] =
     "右図１〜３の点を左のスキャン画像上でクリックしてください。何回でもやり直しできます。矢印キーで"
@@ -29,8 +27,10 @@ const char kHelpPage2[] =
 
 }  // namespace
 
+// The swatch column shows the steps top to bottom; the captions are where
+// the window reads its steps from when it opens.
 void Window1::makePercent(int i) {
-  const int p = kSwatchSteps[i];
+  const int p = core::kStepPercents[i];
   QLabel* l = makeLabel(content_, "percent", QString::number(p) + "%", 392, 6 + 32 * i, 40, 20);
   l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   l->setProperty("Index", i);
@@ -51,7 +51,7 @@ platform::Rectangle* Window1::makeSwatch(const char* name, int i, int left, cons
 }
 
 void Window1::makeGs1(int i) {
-  const int level = 255 * (100 - kSwatchSteps[i]) / 100;  // floor: never negative
+  const int level = 255 * (100 - core::kStepPercents[i]) / 100;  // floor: never negative
   gs1_[i] = makeSwatch("gs1", i, 444, QColor(level, level, level));
 }
 
@@ -98,8 +98,8 @@ void Window1::CreateControls1() {
   place(PagePanel1_, 508, 0, 280, 576);
   content_->anchorRight(PagePanel1_);
 
-  // Page 3, the curve page (first part).
-  QWidget* p3 = page(3);
+  // The curve page (first part).
+  QWidget* p3 = pageWidget(Page::Curve);
   // Without an anchor of its own each of the page's controls moves with its
   // page when the window widens, as the anchored ones do.
   PushButton13_ = makeButton(p3, "PushButton13", "拡大表示", 702, 320, 69, 20, 10);
@@ -121,11 +121,11 @@ void Window1::CreateControls1() {
 }
 
 void Window1::CreateControls2() {
-  QWidget* p3 = page(3);
+  QWidget* p3 = pageWidget(Page::Curve);
   PushButton2_ = makeButton(p3, "PushButton2", "初期化", 670, 483, 80, 20);
 
-  // Page 0, the reference-point page.
-  QWidget* p0 = page(0);
+  // The reference-point page.
+  QWidget* p0 = pageWidget(Page::ReferencePoints);
   Canvas3_ = makeCanvas(p0, "Canvas3", 550, 29, 200, 200);
   StaticText1_ =
       makeLabel(p0, "StaticText1", QString::fromUtf8(kHelpPage0), 528, 252, 114, 135, 10);
@@ -143,8 +143,8 @@ void Window1::CreateControls2() {
   PushButton5_->setDefault(true);
   PushButton11_ = makeButton(p0, "PushButton11", "画像再選択", 528, 496, 88, 20);
 
-  // Page 1, the measuring page.
-  QWidget* p1page = page(1);
+  // The measuring page.
+  QWidget* p1page = pageWidget(Page::Measuring);
   Canvas2_ = makeCanvas(p1page, "Canvas2", 550, 29, 200, 200);
   StaticText3_ =
       makeLabel(p1page, "StaticText3", QString::fromUtf8(kHelpPage1), 550, 263, 200, 124);
@@ -160,8 +160,8 @@ void Window1::CreateControls2() {
   PushButton6_ = makeButton(p1page, "PushButton6", "測定", 671, 459, 69, 20);
   PushButton6_->setDefault(true);
 
-  // Page 2, the results page.
-  QWidget* p2 = page(2);
+  // The results page.
+  QWidget* p2 = pageWidget(Page::Results);
   Canvas4_ = makeCanvas(p2, "Canvas4", 550, 29, 200, 200);
   StaticText4_ = makeLabel(p2, "StaticText4", QString::fromUtf8(kHelpPage2), 550, 263, 200, 124);
   makeMultiline(StaticText4_);
@@ -169,7 +169,7 @@ void Window1::CreateControls2() {
   PushButton7_ = makeButton(p2, "PushButton7", "OK", 671, 459, 69, 20);
   PushButton7_->setDefault(true);
 
-  // Page 3, the curve page (the rest).
+  // The curve page (the rest).
   plot_ = new spline(p3);
   plot_->setObjectName("plot");
   plot_->setFocusPolicy(Qt::NoFocus);
@@ -180,6 +180,6 @@ void Window1::CreateControls2() {
   curvedisp1_->setChecked(true);
   StaticText6_ = makeLabel(p3, "StaticText6", "", 519, 323, 169, 20, 10);
 
-  // Back on page 2.
+  // Back on the results page.
   CheckBox2_ = makeCheckBox(p2, "CheckBox2", "両端揃え", 671, 518, 115, 20);
 }

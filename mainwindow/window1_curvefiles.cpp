@@ -6,15 +6,15 @@
 #include <QSaveFile>
 
 #include "core/curvefile.h"
+#include "core/curvestate.h"
 #include "core/filetypes.h"
-#include "core/inversion.h"
 #include "core/module1.h"
 #include "core/textutilities.h"
-#include "ui/spline.h"
 #include "mainwindow/window1.h"
 #include "platform/base/color.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
+#include "ui/spline.h"
 
 namespace {
 
@@ -43,11 +43,9 @@ bool Window1::OpenCurvefile() {
 
   Module1::id = std::move(curve.id);
   Module1::od = std::move(curve.od);
-  Module1::z.resize(Module1::id.size());
-  spline::maketable(Module1::id, Module1::od, Module1::z);
-  for (int i = 0; i < 16; ++i)
-    Module1::od2[i] = spline::interpolate(Module1::id2[i], Module1::id, Module1::od, Module1::z);
-  spline::maketable(Module1::id2, Module1::od2, Module1::z2);
+  core::RebuildOriginalTable();
+  core::SampleOriginalAtStepLevels();
+  core::RebuildCorrectedTable();
   loaded = true;
   return true;
 }
@@ -59,17 +57,11 @@ void Window1::OpenCurve() {
     return;
   }
 
-  Module1::z.resize(Module1::id.size());
-  spline::maketable(Module1::id, Module1::od, Module1::z);
+  core::RebuildOriginalTable();
   // After an accepted measurement the corrected curve is the measurement
   // seen through the new original curve, not the curve sampled at the steps.
-  if (scanflg) {
-    core::StepPercentages cd{};
-    std::copy_n(Module1::cd.begin(), 16, cd.begin());
-    const core::StepLevels od2 = core::CorrectedOutputs(cd, Module1::id, Module1::od, Module1::z);
-    std::copy(od2.begin(), od2.end(), Module1::od2.begin());
-  }
-  spline::maketable(Module1::id2, Module1::od2, Module1::z2);
+  if (scanflg) core::CorrectFromStepPercents();
+  core::RebuildCorrectedTable();
   DrawCurve(plot()->graphics(), originalColour);
 }
 

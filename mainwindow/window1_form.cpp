@@ -71,7 +71,7 @@ void Window1::setContentSize(int w, int h) {
 int Window1::Left() const { return content_->mapToGlobal(QPoint(0, 0)).x(); }
 int Window1::Top() const { return content_->mapToGlobal(QPoint(0, 0)).y(); }
 
-QWidget* Window1::page(int i) const { return PagePanel1_->page(i); }
+QWidget* Window1::pageWidget(Page p) const { return PagePanel1_->page(static_cast<int>(p)); }
 
 // Controls are given in window coordinates; a control inside a page or a
 // group box is placed relative to that parent.

@@ -28,12 +28,12 @@ void Window1::Canvas2_Open() {
 }
 
 platform::Canvas* Window1::magnifierCanvas() const {
-  switch (PagePanel1()->Value()) {
-    case 0:
+  switch (page()) {
+    case Page::ReferencePoints:
       return Canvas3();
-    case 1:
+    case Page::Measuring:
       return Canvas2();
-    case 2:
+    case Page::Results:
       return Canvas4();
     default:
       return nullptr;
@@ -42,7 +42,7 @@ platform::Canvas* Window1::magnifierCanvas() const {
 
 void Window1::DrawLargeView(int32_t x, int32_t y) {
   const int s = sampleSize();
-  const int page = PagePanel1()->Value();
+  const Page shown = page();
   if (!Buf) Buf = NewBuf();
   platform::Graphics& g = Buf->graphics();
 
@@ -52,15 +52,16 @@ void Window1::DrawLargeView(int32_t x, int32_t y) {
 
   // While a measuring point is being moved, the bare scan shows the patch
   // without the squares and labels in the way.
-  const platform::PicturePtr& source = (mDragging >= 0 && page == 1) ? gspic : offpic;
+  const platform::PicturePtr& source =
+      (mDragging >= 0 && shown == Page::Measuring) ? gspic : offpic;
   if (source)
     g.DrawPicture(*source, 0, 0, kSize, kSize, x - kSpan / 2, y - kSpan / 2, kSpan, kSpan);
 
   const int c = kSize / 2;  // where (x, y) shows
-  if (page == 0) {
+  if (shown == Page::ReferencePoints) {
     g.DrawLine(c, c - 20, c, c + 20);
     g.DrawLine(c - 20, c, c + 20, c);
-  } else if (page == 1) {
+  } else if (shown == Page::Measuring) {
     g.DrawRect(c - s, c - s, 2 * s + g.PenWidth, 2 * s + g.PenHeight);
     if (mDragging >= 0) {
       g.ForeColor = platform::RGB(0, 0, 255);

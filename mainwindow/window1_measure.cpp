@@ -4,18 +4,17 @@
 #include <QComboBox>
 #include <algorithm>
 
+#include "core/curvestate.h"
 #include "core/inversion.h"
 #include "core/layout.h"
 #include "core/measure.h"
 #include "core/module1.h"
-#include "ui/spline.h"
 #include "mainwindow/window1.h"
 #include "platform/base/color.h"
 #include "platform/dialogs.h"
+#include "ui/spline.h"
 
 namespace {
-
-enum Page { kMeasuringPage = 1, kCurvePage = 3 };
 
 template <typename T, std::size_t N>
 std::array<T, N> ToArray(const std::vector<T>& v) {
@@ -45,7 +44,7 @@ void Window1::PushButton5_Action() {
   if (tenout) {
     platform::Dialogs::MsgBox(QString::fromUtf8(core::kPositionMessage));
   } else {
-    PagePanel1()->setValue(kMeasuringPage);
+    setPage(Page::Measuring);
   }
   mDragging = -1;
   DrawScreen();
@@ -66,18 +65,15 @@ void Window1::MesureSteps() {
 void Window1::putds() {
   const core::StepPercentages cd =
       core::InvertMeasurement(ToArray<int32_t, 16>(pp), ToArray<float, core::kMeasuringPoints>(ds));
-  Module1::cd.resize(16);
-  Module1::od2.resize(16);
+  // assign() keeps the array object that every holder sees.
+  Module1::cd.assign(cd.begin(), cd.end());
   // The steps are evaluated through the original curve as it is now.
-  spline::maketable(Module1::id, Module1::od, Module1::z);
+  core::RebuildOriginalTable();
   // Step by step, so that the plot shows the curve growing.
-  for (int i = 0; i < 16; ++i) {
-    Module1::cd[i] = cd[i];
-    const int32_t level = core::LevelOfPercent(Module1::cd[i]);
-    Module1::od2[i] = spline::interpolate(level, Module1::id, Module1::od, Module1::z);
+  core::CorrectFromStepPercents([this](int) {
     DrawCurve(plot()->graphics(), platform::HSV(0, 0, 0.5));
     plot()->update();
-  }
-  PagePanel1()->setValue(kCurvePage);
+  });
+  setPage(Page::Curve);
   update();
 }

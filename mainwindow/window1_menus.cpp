@@ -70,7 +70,7 @@ void Window1::Event_EnableMenuItems() {
   for (QAction* a :
        {opencurvemenu(), savecurvemenu(), opentifmenuitem(), initmenu(), Gammamenuitem()})
     a->setEnabled(true);
-  Lagegraph()->setEnabled(PagePanel1()->Value() == 3);
+  Lagegraph()->setEnabled(page() == Page::Curve);
 }
 
 bool Window1::opencurvemenu_Action() {

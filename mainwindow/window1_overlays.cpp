@@ -114,8 +114,8 @@ void Window1::DrawScreen() {
   if (!makeOffpic(false, s)) return;  // the prompt shows at the next paint
 
   platform::Graphics& g = offpic->graphics();
-  const int page = PagePanel1()->Value();
-  if (page == 0) {
+  const Page shown = page();
+  if (shown == Page::ReferencePoints) {
     drawReferenceMarks();
   } else {
     for (int i = 0, n = Count(dsx, dsy, kPoints); i < n; ++i) {
@@ -123,7 +123,7 @@ void Window1::DrawScreen() {
       g.DrawRect(dsx[i] - h, dsy[i] - h, s, s);
       g.TextSize = labelTextSize();
       drawCentred(g, platform::Str(i) + "%", dsx[i], dsy[i] - h - 1);
-      if (page >= 2 && i < static_cast<int>(ds.size())) {
+      if (shown >= Page::Results && i < static_cast<int>(ds.size())) {
         g.ForeColor = kBlue;
         drawCentred(g, platform::Str(ds[i]) + "%", dsx[i], dsy[i] + h + g.TextHeight());
       }
@@ -135,11 +135,11 @@ void Window1::DrawScreen() {
 void Window1::DrawScreen1(int32_t hl) {
   const int s = sampleSize();
   const int h = platform::IntDiv(s, 2);
-  const int page = PagePanel1()->Value();
-  if (!makeOffpic(page >= 1, s)) return;
+  const Page shown = page();
+  if (!makeOffpic(shown >= Page::Measuring, s)) return;
 
   platform::Graphics& g = offpic->graphics();
-  if (page == 0) {
+  if (shown == Page::ReferencePoints) {
     drawReferenceMarks();
   } else {
     // Every comparison is strict: a value exactly 0.5 (or 1, or 1.5) away
@@ -156,7 +156,7 @@ void Window1::DrawScreen1(int32_t hl) {
       if (i == hl) g.ForeColor = kGreen;
       drawCentred(g, platform::Str(i) + "%", dsx[i], dsy[i] - h - 1);
 
-      if (page >= 2) {
+      if (shown >= Page::Results) {
         g.ForeColor = within(d, 1.5) ? (within(d, 0.5) ? kYellow : kOlive) : kBlue;
         drawCentred(g, platform::Str(value) + "%", dsx[i], dsy[i] + h + g.TextHeight());
         g.DrawRect(dsx[i] - h, dsy[i] - h, s, s);

@@ -4,8 +4,7 @@
 #include <QPushButton>
 
 #include "auxwindows/window2.h"
-#include "core/inversion.h"
-#include "core/module1.h"
+#include "core/curvestate.h"
 #include "ui/bundle.h"
 #include "ui/spline.h"
 #include "mainwindow/window1.h"
@@ -18,9 +17,13 @@ const char kSaveFailed[] = "ファイルの保存に失敗しました";
 
 }  // namespace
 
+Window1::Page Window1::page() const { return static_cast<Page>(PagePanel1()->Value()); }
+
+void Window1::setPage(Page p) { PagePanel1()->setValue(static_cast<int>(p)); }
+
 void Window1::PagePanel1_Change() {
   // The enlarged curve editor belongs to the curve page.
-  Lagegraph()->setEnabled(PagePanel1()->Value() == 3);
+  Lagegraph()->setEnabled(page() == Page::Curve);
   update();
 }
 
@@ -30,25 +33,25 @@ void Window1::PushButton11_Action() { OpenTifFile(); }
 
 void Window1::sokuteimenu_Change() { DrawScreen(); }
 
-void Window1::PushButton9_Action() {
-  PagePanel1()->setValue(PagePanel1()->Value() - 1);
+// Each "戻る" of the measuring and results pages exists on its own page
+// only, so one page back always lands on the page before it.
+void Window1::backOnePage() {
+  setPage(static_cast<Page>(static_cast<int>(page()) - 1));
   DrawScreen();
   DrawLargeView(Canvas1()->width() / 2, Canvas1()->height() / 2);
 }
 
+void Window1::PushButton9_Action() { backOnePage(); }
+
 void Window1::PushButton6_Action() {
   // The results page is shown first, so the measurement draws onto it.
-  PagePanel1()->setValue(2);
+  setPage(Page::Results);
   MesureSteps();
 }
 
 void Window1::CheckBox2_Action() { MesureSteps(); }
 
-void Window1::PushButton8_Action() {
-  PagePanel1()->setValue(PagePanel1()->Value() - 1);
-  DrawScreen();
-  DrawLargeView(Canvas1()->width() / 2, Canvas1()->height() / 2);
-}
+void Window1::PushButton8_Action() { backOnePage(); }
 
 void Window1::PushButton7_Action() {
   putds();
@@ -71,20 +74,12 @@ void Window1::PushButton13_Action() {
 void Window1::PushButton1_Action() { OpenCurve(); }
 
 void Window1::PushButton4_Action() {
-  Module1::id.resize(16);
-  Module1::od.resize(16);
-  for (int i = 0; i < 16; ++i) {
-    Module1::od[i] = Module1::id2[i];
-    Module1::id[i] = Module1::id2[i];
-  }
-  spline::maketable(Module1::id, Module1::od, Module1::z);
-  for (int i = 0; i < 16; ++i) {
-    if (scanflg) {
-      const int32_t t = core::LevelOfPercent(Module1::cd[i]);
-      Module1::od2[i] = spline::interpolate(t, Module1::id, Module1::od, Module1::z);
-    } else {
-      Module1::od2[i] = Module1::id2[i];
-    }
+  core::ResetOriginalCurve();
+  // An accepted measurement is seen anew through the identity.
+  if (scanflg) {
+    core::CorrectFromStepPercents();
+  } else {
+    core::ResetCorrectedCurve();
   }
   DrawCurve(plot()->graphics(), platform::HSV(0, 0, 0.5));
   plot()->update();
@@ -98,7 +93,7 @@ void Window1::PushButton3_Action() {
 void Window1::PushButton10_Action() { OpenTifFile(); }
 
 void Window1::PushButton12_Action() {
-  PagePanel1()->setValue(2);
+  setPage(Page::Results);
   PaintGrayrect();
   DrawScreen();
 }

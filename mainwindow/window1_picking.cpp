@@ -10,8 +10,6 @@
 
 namespace {
 
-enum Page { kReferencePage = 0, kMeasuringPage = 1, kResultsPage = 2, kCurvePage = 3 };
-
 // A press this close to a measuring point picks it: squared distance in
 // pixels, a distance under 8.
 constexpr int32_t kPickRadiusSquared = 64;
@@ -55,7 +53,7 @@ void Window1::watchKeys() {
 }
 
 bool Window1::Canvas1_MouseDown(int x, int y) {
-  if (PagePanel1()->Value() != kMeasuringPage) return true;
+  if (page() != Page::Measuring) return true;
 
   // Measuring page: the first click picks a point, the second drops it.
   if (mDragging < 0) {
@@ -82,14 +80,14 @@ bool Window1::Canvas1_MouseDown(int x, int y) {
 }
 
 void Window1::Canvas1_MouseDrag(int x, int y) {
-  const int page = PagePanel1()->Value();
-  if (page == kReferencePage || page == kResultsPage) DrawLargeView(x, y);
+  const Page shown = page();
+  if (shown == Page::ReferencePoints || shown == Page::Results) DrawLargeView(x, y);
 }
 
 void Window1::Canvas1_MouseUp(int x, int y) {
-  const int page = PagePanel1()->Value();
-  if (page == kMeasuringPage) return;
-  if (page == kReferencePage) {
+  const Page shown = page();
+  if (shown == Page::Measuring) return;
+  if (shown == Page::ReferencePoints) {
     // The point goes where the button is released.
     const int k = PopupMenu1()->currentIndex();
     if (k >= 0 && k < static_cast<int>(std::min(basex.size(), basey.size()))) {
@@ -104,7 +102,7 @@ void Window1::Canvas1_MouseUp(int x, int y) {
 void Window1::Canvas1_MouseMove(int x, int y) { DrawLargeView(x, y); }
 
 void Window1::Canvas1_MouseEnter() {
-  if (PagePanel1()->Value() != kReferencePage) return;
+  if (page() != Page::ReferencePoints) return;
   if (std::shared_ptr<QCursor> cross = Bundle::cross2()) {
     Canvas1()->setMouseCursorShape(*cross);
   } else {
@@ -127,7 +125,7 @@ void Window1::Canvas1_Paint(platform::Graphics& g) {
 bool Window1::Event_KeyDown(const QString&) {
   int key = 0;
   if (keyWatcher_) std::swap(key, static_cast<KeyWatcher*>(keyWatcher_)->key);
-  if (PagePanel1()->Value() != kReferencePage) return false;
+  if (page() != Page::ReferencePoints) return false;
 
   using platform::Keyboard;
   const int k = PopupMenu1()->currentIndex();

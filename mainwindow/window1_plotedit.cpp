@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "core/module1.h"
+#include "core/splinemath.h"
 #include "ui/plotedit.h"
 #include "ui/spline.h"
 #include "mainwindow/window1.h"
@@ -48,7 +49,7 @@ void Window1::plot_MouseMove(int x, int y) {
   QString readout = plotedit::Readout(a, std::nullopt, c);
   if (!readout.isEmpty()) {
     if (loaded) {
-      const int32_t d = spline::interpolate(x - 5, Module1::id, Module1::od, Module1::z);
+      const int32_t d = core::interpolate(x - 5, Module1::id, Module1::od, Module1::z);
       drawPlot(plot()->graphics(), platform::HSV(0, 0, 0.5));
       h = plotedit::Pct(d);
       readout = plotedit::Readout(a, h, c);
@@ -57,7 +58,7 @@ void Window1::plot_MouseMove(int x, int y) {
     }
   }
   StaticText6()->setText(readout);
-  if (PagePanel1()->Value() >= 2) DrawScreen1(h);
+  if (page() >= Page::Results) DrawScreen1(h);
 }
 
 void Window1::plot_MouseEnter() {}

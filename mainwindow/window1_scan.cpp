@@ -191,7 +191,7 @@ void Window1::showScan(core::ScanSource& source, const QString* name, bool dropp
   platform::WindowFrame::KeepOnScreen(this);
   gspic = std::move(picture);
   Canvas1()->resize(gspic->Width(), gspic->Height());
-  PagePanel1()->setValue(0);
+  setPage(Page::ReferencePoints);
   offpic = std::move(overlay);
   picinit();
   DrawScreen();

@@ -3,12 +3,14 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <iterator>
 
+#include "core/curvestate.h"
 #include "core/module1.h"
-#include "ui/spline.h"
 #include "mainwindow/window1.h"
 #include "platform/base/color.h"
 #include "platform/base/numbers.h"
+#include "ui/spline.h"
 
 void Window1::Event_Open() {
   StaticText6()->setText(QString());
@@ -19,9 +21,8 @@ void Window1::Event_Open() {
     pp[i] = platform::ToInt32(platform::CDbl(caption.left(caption.size() - 1)));
   }
 
-  Module1::id2.assign(1, 0);
-  for (int32_t level : {5, 13, 26, 50, 76, 103, 128, 153, 177, 205, 217, 231, 243, 250, 255})
-    Module1::id2.push_back(level);
+  // assign() keeps the array object that every holder sees.
+  Module1::id2.assign(std::begin(Module1::kStepLevels), std::end(Module1::kStepLevels));
 
   init();
 }
@@ -33,16 +34,10 @@ void Window1::init() {
   // the window is still being built.
   setContentSize(kDesignWidth, kDesignHeight);
 
-  Module1::id.resize(16);
-  Module1::od.resize(16);
-  Module1::od2.resize(16);  // already 16 unless the arrays were never created
-  for (int i = 0; i < 16; ++i) {
-    Module1::od[i] = Module1::id2[i];
-    Module1::id[i] = Module1::id2[i];
-    Module1::od2[i] = Module1::id2[i];
-  }
+  core::ResetOriginalCurve();
+  core::ResetCorrectedCurve();
 
-  PagePanel1()->setValue(3);
+  setPage(Page::Curve);
 
   DrawCurve(plot()->graphics(), platform::HSV(0, 0, 0.5));
   plot()->update();

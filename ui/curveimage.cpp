@@ -1,12 +1,11 @@
 #include "ui/curveimage.h"
 
-#include "platform/desktop.h"
-
 #include "core/curveplot.h"
+#include "core/curvestate.h"
 #include "core/module1.h"
-#include "ui/spline.h"
 #include "platform/base/color.h"
 #include "platform/base/numbers.h"
+#include "platform/desktop.h"
 
 namespace curveimage {
 
@@ -45,9 +44,7 @@ void DrawGrid(platform::Graphics& g) {
 
 void DrawCurves(platform::Graphics& g, bool corrected, bool original, const QColor& originalColor,
                 CircleCorner corner) {
-  Module1::z.resize(Module1::id.size());
-  spline::maketable(Module1::id, Module1::od, Module1::z);
-  spline::maketable(Module1::id2, Module1::od2, Module1::z2);
+  core::RebuildTables();
 
   g.ForeColor = platform::RGB(255, 100, 100);
   if (corrected) {

@@ -1,7 +1,9 @@
 #pragma once
 // The canvas class of both curve plots. Its two computations work only on
 // their arguments, so every plot (and code without a plot) computes the
-// same; they are the natural cubic spline of core/splinemath.h.
+// same; they are the natural cubic spline of core/splinemath.h, which the
+// program's code calls directly. They stay as the plots' own methods and do
+// nothing but pass on.
 
 #include <cstdint>
 #include <vector>
