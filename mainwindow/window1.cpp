@@ -1,5 +1,6 @@
-// The one main window: how it is fetched and built, its Close event, and how
-// keys and menu updates reach its handlers.
+// The one main window: how it is fetched and built, its Close event, how
+// keys and menu updates reach its handlers, and how it follows the enlarged
+// editor.
 
 #include "mainwindow/window1.h"
 
@@ -10,25 +11,55 @@
 #include <QPushButton>
 #include <QThread>
 
+#include "auxwindows/window2.h"
+#include "platform/base/color.h"
 #include "ui/menu.h"
+#include "ui/singleinstance.h"
+#include "ui/spline.h"
 
 namespace {
 
-// The open main window. Set as soon as construction starts, so that code
+// The open main window. Open as soon as construction starts, so that code
 // running inside the Open event reaches the window being built.
-QPointer<Window1> g_window1;
+ui::SingleInstance<Window1> g_window1;
+
+bool IsOpenMainWindow(const Window1* w) { return w && g_window1.current() == w; }
+
+// A new enlarged editor, whoever made it, is followed by the open main
+// window: win2prop is set while the editor is open (a drag on the main plot
+// then redraws it too), the pointer over its plot highlights the scan on the
+// results and curve pages, and its close redraws the main plot on the curve
+// page and, by its "Close" button, the scan view.
+void FollowEditor(Window1* main, Window2* editor) {
+  if (!IsOpenMainWindow(main)) return;
+  main->win2prop = true;
+  editor->setOriginalLoaded([alive = QPointer<Window1>(main)] { return alive && alive->loaded; });
+  QObject::connect(editor, &Window2::levelHovered, main, [main](int h) {
+    if (main->PagePanel1()->Value() >= 2) main->DrawScreen1(h);
+  });
+  QObject::connect(editor, &Window2::closed, main, [main](bool byCloseButton) {
+    // The main window lives as long as the program; at the program's end it
+    // may have closed first.
+    if (!IsOpenMainWindow(main)) return;
+    main->win2prop = false;
+    if (main->PagePanel1()->Value() == 3)
+      main->DrawCurve(main->plot()->graphics(), platform::HSV(0, 0, 0.5));
+    if (byCloseButton) main->DrawScreen();
+  });
+}
 
 }  // namespace
 
 Window1* Window1::instance() {
-  if (!g_window1) new Window1;
-  return g_window1.data();
+  return g_window1.get([] { new Window1; });
 }
 
-bool Window1::exists() { return !g_window1.isNull(); }
+bool Window1::exists() { return g_window1.exists(); }
 
 Window1::Window1() {
-  g_window1 = this;
+  g_window1.opening(this);
+  connect(Window2::notifier(), &Window2Notifier::opened, this,
+          [this](Window2* editor) { FollowEditor(this, editor); });
   setAttribute(Qt::WA_DeleteOnClose);
   build();
   Canvas1_Open();
@@ -59,7 +90,7 @@ void Window1::build() {
 void Window1::closeEvent(QCloseEvent* e) {
   e->accept();
   // From now on the accessor makes a new window.
-  if (g_window1 == this) g_window1 = nullptr;
+  g_window1.closed(this);
   Event_Close();
 }
 
