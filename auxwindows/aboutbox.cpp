@@ -9,10 +9,11 @@
 #include "auxwindows/labelfont.h"
 #include "ui/bundle.h"
 #include "platform/canvas.h"
-
-QPointer<AquaAboutBoxLarge> AquaAboutBoxLarge::instance_;
+#include "ui/singleinstance.h"
 
 namespace {
+
+ui::SingleInstance<AquaAboutBoxLarge> g_open;
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& geometry, const QFont& font,
                   bool multiLine) {
@@ -25,15 +26,14 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& geometry, c
 }  // namespace
 
 AquaAboutBoxLarge* AquaAboutBoxLarge::instance() {
-  if (!instance_) new AquaAboutBoxLarge();
-  return instance_;
+  return g_open.get([] { new AquaAboutBoxLarge(); });
 }
 
 AquaAboutBoxLarge::AquaAboutBoxLarge()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint) {
   // A window still being built counts as the open one.
-  instance_ = this;
+  g_open.opening(this);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QString());
   setFixedSize(286, 184);
@@ -92,6 +92,6 @@ void AquaAboutBoxLarge::mousePressEvent(QMouseEvent* event) {
 void AquaAboutBoxLarge::closeEvent(QCloseEvent* event) {
   // Closed is gone, although the object lingers until it is deleted: the
   // next access makes a new box.
-  if (instance_ == this) instance_.clear();
+  g_open.closed(this);
   event->accept();
 }

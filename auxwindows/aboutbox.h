@@ -2,7 +2,6 @@
 // The about box: the program's icon, name, version and copyright line. A
 // click anywhere in it closes it; at most one is open at a time.
 
-#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -42,6 +41,4 @@ class AquaAboutBoxLarge : public QWidget {
   QLabel* name_ = nullptr;
   QLabel* version_ = nullptr;
   QLabel* copyright_ = nullptr;
-
-  static QPointer<AquaAboutBoxLarge> instance_;
 };

@@ -16,10 +16,11 @@
 #include "platform/base/picture.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
-
-QPointer<GammaWin> GammaWin::instance_;
+#include "ui/singleinstance.h"
 
 namespace {
+
+ui::SingleInstance<GammaWin> g_open;
 
 QFont TextFont() {
   // Stands in for the Mac's "Osaka": a Japanese sans-serif at the designed
@@ -40,16 +41,15 @@ void SetBlackText(QWidget* w) {
 }  // namespace
 
 GammaWin* GammaWin::instance() {
-  if (!instance_) new GammaWin;
-  return instance_;
+  return g_open.get([] { new GammaWin; });
 }
 
-bool GammaWin::exists() { return !instance_.isNull(); }
+bool GammaWin::exists() { return g_open.exists(); }
 
 GammaWin::GammaWin()
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowCloseButtonHint) {
-  instance_ = this;
+  g_open.opening(this);
   setAttribute(Qt::WA_DeleteOnClose);
   Layout();
   CreateControls();
@@ -138,6 +138,6 @@ void GammaWin::PushButton1_Action() {
 void GammaWin::closeEvent(QCloseEvent* event) {
   // Closed is gone, although the object lingers until it is deleted: the
   // next access makes a new window.
-  if (instance_ == this) instance_.clear();
+  g_open.closed(this);
   event->accept();
 }

@@ -7,7 +7,6 @@
 // new one.
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include "ui/menuitems.h"
 
@@ -58,6 +57,4 @@ class GammaWin : public QMainWindow, public MenuItemAccessors {
   QPushButton* PushButton1_ = nullptr;
   QLabel* StaticText1_ = nullptr;
   QLabel* StaticText2_ = nullptr;
-
-  static QPointer<GammaWin> instance_;
 };

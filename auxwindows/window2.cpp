@@ -11,26 +11,38 @@
 #include <QScreen>
 
 #include "auxwindows/labelfont.h"
-#include "ui/menu.h"
-#include "ui/spline.h"
-#include "mainwindow/window1.h"
 #include "platform/base/color.h"
 #include "platform/controls.h"
+#include "ui/menu.h"
+#include "ui/singleinstance.h"
+#include "ui/spline.h"
 
-QPointer<Window2> Window2::instance_;
+namespace {
+
+ui::SingleInstance<Window2> g_open;
+
+}  // namespace
 
 Window2* Window2::instance() {
-  if (!instance_) new Window2;
-  return instance_.data();
+  return g_open.get([] { new Window2; });
 }
 
-bool Window2::exists() { return !instance_.isNull(); }
+bool Window2::exists() { return g_open.exists(); }
+
+Window2Notifier* Window2::notifier() {
+  static Window2Notifier notifier;
+  return &notifier;
+}
+
+void Window2::setOriginalLoaded(std::function<bool()> loaded) {
+  originalLoaded_ = std::move(loaded);
+}
 
 Window2::Window2()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint) {
   // A window still being built counts as the open one.
-  instance_ = this;
+  g_open.opening(this);
   setAttribute(Qt::WA_DeleteOnClose);
   Layout();
   CreateControls();
@@ -142,29 +154,22 @@ void Window2::keyPressEvent(QKeyEvent* e) {
 void Window2::closeEvent(QCloseEvent* e) {
   e->accept();
   // From now on the accessor makes a new editor.
-  if (instance_ == this) instance_.clear();
+  g_open.closed(this);
   Event_Close();
 }
 
 void Window2::Event_Open() {
-  Window1::instance()->win2prop = true;
+  // The main window knows of the editor before anything is drawn.
+  emit notifier()->opened(this);
   DrawCurve(Lplot()->graphics(), platform::HSV(0, 0, 0.5));
   StaticText1()->setText(QString());
 }
 
-void Window2::Event_Close() {
-  // The main window lives as long as the program; at the program's end it
-  // may be gone already, and must not be made again.
-  if (!Window1::exists()) return;
-  Window1* main = Window1::instance();
-  main->win2prop = false;
-  if (main->PagePanel1()->Value() == 3)
-    main->DrawCurve(main->plot()->graphics(), platform::HSV(0, 0, 0.5));
-}
+void Window2::Event_Close() { emit closed(closingByButton_); }
 
 void Window2::PushButton1_Action() {
-  Event_Close();
-  // Unlike the close box, the button also takes the highlight off the scan.
-  if (Window1::exists()) Window1::instance()->DrawScreen();
+  // Unlike the close box, the button also takes the highlight off the scan;
+  // the close tells which way it came.
+  closingByButton_ = true;
   close();
 }

@@ -3,12 +3,20 @@
 // size, where the 16 points of the corrected curve are dragged like on the
 // main plot, with a one-step undo (Ctrl+Z). It edits Module1::od2 in place.
 // At most one is open; a closed editor is deleted and the next access makes
-// a new one. While it is open the main window's win2prop is set, so that a
-// drag on the main plot redraws the editor too.
+// a new one.
+//
+// The editor knows nothing of the main window; it tells what happens
+// through signals. Whoever makes an editor (the main window's button and
+// menu item, or a test), every new one is announced by notifier()'s
+// opened() while it opens, before it draws anything. The main window
+// listens to that from when it is built: it sets its win2prop, so that a
+// drag on the main plot redraws the editor too, connects the editor's
+// signals and hands it what the editor asks of the main window.
 
-#include <QPointer>
+#include <QObject>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 #include "platform/base/picture.h"
 
@@ -16,6 +24,15 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class spline;
+class Window2;
+
+// Announces each new enlarged editor; one for the program (Window2::notifier()).
+class Window2Notifier : public QObject {
+  Q_OBJECT
+ signals:
+  // editor is opening: built, not yet drawn or shown.
+  void opened(Window2* editor);
+};
 
 class Window2 : public QWidget {
   Q_OBJECT
@@ -24,6 +41,13 @@ class Window2 : public QWidget {
   static Window2* instance();
   // Whether an editor is open, without making one.
   static bool exists();
+  // What announces every new editor.
+  static Window2Notifier* notifier();
+
+  // Whether the main window has an original curve loaded from a file, asked
+  // by the readout, which then brackets the original curve's value. Unset,
+  // none is loaded.
+  void setOriginalLoaded(std::function<bool()> loaded);
 
   ~Window2() override;
 
@@ -85,6 +109,15 @@ class Window2 : public QWidget {
   static constexpr int kWidth = 573;
   static constexpr int kHeight = 598;
 
+ signals:
+  // The pointer over the plot names dot percentage h for the scan's
+  // highlight: the original curve's value at the pointer's input while an
+  // original curve is loaded, else the input; 0 outside the plot's levels.
+  void levelHovered(int h);
+  // The editor is closing (once, however it closes). byCloseButton: by its
+  // "Close" button, which also takes the highlight off the scan.
+  void closed(bool byCloseButton);
+
  protected:
   bool event(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
@@ -97,12 +130,13 @@ class Window2 : public QWidget {
   // Whether Ctrl was down for the key press being handled. The live key
   // state can already be up again when a quickly typed Ctrl+Z is handled.
   bool commandAtKey_ = false;
+  // Set by the "Close" button for the close it starts.
+  bool closingByButton_ = false;
+  std::function<bool()> originalLoaded_;
 
   spline* Lplot_ = nullptr;
   QPushButton* PushButton1_ = nullptr;
   QCheckBox* curvedisp1_ = nullptr;
   QCheckBox* curvedisp2_ = nullptr;
   QLabel* StaticText1_ = nullptr;
-
-  static QPointer<Window2> instance_;
 };

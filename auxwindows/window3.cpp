@@ -10,10 +10,11 @@
 #include "auxwindows/labelfont.h"
 #include "ui/bundle.h"
 #include "platform/canvas.h"
-
-QPointer<Window3> Window3::instance_;
+#include "ui/singleinstance.h"
 
 namespace {
+
+ui::SingleInstance<Window3> g_open;
 
 const int kTimerPeriod = 3000;
 int timerPeriodOverride = 0;
@@ -32,8 +33,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& geometry, c
 }  // namespace
 
 Window3* Window3::instance() {
-  if (!instance_) new Window3();
-  return instance_;
+  return g_open.get([] { new Window3(); });
 }
 
 void Window3::setShowMainWindow(std::function<void()> show) {
@@ -44,7 +44,7 @@ void Window3::setTimerPeriodForTesting(int milliseconds) { timerPeriodOverride =
 
 Window3::Window3() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
   // A window still being built counts as the open one.
-  instance_ = this;
+  g_open.opening(this);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("名称未設定"));
   resize(477, 241);
@@ -101,7 +101,7 @@ void Window3::closeEvent(QCloseEvent* event) {
   // window comes up now instead of never.
   showMainWindowOnce();
   // Closed is gone, although the object lingers until it is deleted.
-  if (instance_ == this) instance_.clear();
+  g_open.closed(this);
   event->accept();
 }
 

@@ -5,7 +5,6 @@
 // splash any other way before then shows the main window at once, so the
 // program is never left running without a window.
 
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -57,6 +56,4 @@ class Window3 : public QWidget {
   QLabel* Label4_ = nullptr;
   QTimer* Timer1_ = nullptr;
   bool mainShown_ = false;
-
-  static QPointer<Window3> instance_;
 };

@@ -1,5 +1,6 @@
-// The one main window: how it is fetched and built, its Close event, and how
-// keys and menu updates reach its handlers.
+// The one main window: how it is fetched and built, its Close event, how
+// keys and menu updates reach its handlers, and how it follows the enlarged
+// editor.
 
 #include "mainwindow/window1.h"
 
@@ -10,25 +11,32 @@
 #include <QPushButton>
 #include <QThread>
 
+#include "auxwindows/window2.h"
+#include "platform/base/color.h"
 #include "ui/menu.h"
+#include "ui/singleinstance.h"
+#include "ui/spline.h"
 
 namespace {
 
-// The open main window. Set as soon as construction starts, so that code
+// The open main window. Open as soon as construction starts, so that code
 // running inside the Open event reaches the window being built.
-QPointer<Window1> g_window1;
+ui::SingleInstance<Window1> g_window1;
+
+bool IsOpenMainWindow(const Window1* w) { return w && g_window1.current() == w; }
 
 }  // namespace
 
 Window1* Window1::instance() {
-  if (!g_window1) new Window1;
-  return g_window1.data();
+  return g_window1.get([] { new Window1; });
 }
 
-bool Window1::exists() { return !g_window1.isNull(); }
+bool Window1::exists() { return g_window1.exists(); }
 
 Window1::Window1() {
-  g_window1 = this;
+  g_window1.opening(this);
+  connect(Window2::notifier(), &Window2Notifier::opened, this,
+          [this](Window2* editor) { followEditor(editor); });
   setAttribute(Qt::WA_DeleteOnClose);
   build();
   Canvas1_Open();
@@ -38,6 +46,28 @@ Window1::Window1() {
 }
 
 Window1::Window1(FormOnlyTag) { build(); }
+
+// A new enlarged editor, whoever made it, is followed by the open main
+// window: win2prop is set while the editor is open (a drag on the main plot
+// then redraws it too), the pointer over its plot highlights the scan from
+// the results page on, and its close redraws the main plot on the curve page
+// and, by its "Close" button, the scan view.
+void Window1::followEditor(Window2* editor) {
+  if (!IsOpenMainWindow(this)) return;
+  win2prop = true;
+  editor->setOriginalLoaded([alive = QPointer<Window1>(this)] { return alive && alive->loaded; });
+  connect(editor, &Window2::levelHovered, this, [this](int h) {
+    if (page() >= Page::Results) DrawScreen1(h);
+  });
+  connect(editor, &Window2::closed, this, [this](bool byCloseButton) {
+    // The main window lives as long as the program; at the program's end it
+    // may have closed first.
+    if (!IsOpenMainWindow(this)) return;
+    win2prop = false;
+    if (page() == Page::Curve) DrawCurve(plot()->graphics(), platform::HSV(0, 0, 0.5));
+    if (byCloseButton) DrawScreen();
+  });
+}
 
 Window1::~Window1() = default;
 
@@ -59,7 +89,7 @@ void Window1::build() {
 void Window1::closeEvent(QCloseEvent* e) {
   e->accept();
   // From now on the accessor makes a new window.
-  if (g_window1 == this) g_window1 = nullptr;
+  g_window1.closed(this);
   Event_Close();
 }
 

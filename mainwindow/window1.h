@@ -26,6 +26,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class spline;
+class Window2;
 namespace core {
 class ScanSource;
 }
@@ -233,6 +234,8 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
   void build();
   void connectHandlers();
   bool pressDefaultButton();
+  // Connects a newly opened enlarged editor to this window.
+  void followEditor(Window2* editor);
 
   // --- form (window1_form.cpp, window1_controls.cpp) ---------------------
   QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, int left, int top,

@@ -14,7 +14,7 @@ void Window1::drawPlot(platform::Graphics& g, const QColor& c) {
   p1 = curveimage::NewImage([this](platform::Graphics& pg) { DrawGrid(pg); },
                             curvedisp2()->isChecked(), curvedisp1()->isChecked(), c,
                             curveimage::CircleCorner::Truncated);
-  g.DrawPicture(*p1, 5, 5, 256, 256, 0, 0, p1->Width(), p1->Height());
+  curveimage::Show(g, *p1, curveimage::kMainPlot);
   // Shown at once, not only at the next paint request.
   plot()->update();
 }
@@ -33,7 +33,7 @@ void Window1::DrawGrid(platform::Graphics& g) { curveimage::DrawGrid(g); }
 
 void Window1::plot_Paint(platform::Graphics& g) {
   if (!p1) return;
-  g.DrawPicture(*p1, 5, 5, 256, 256, 0, 0, p1->Width(), p1->Height());
+  curveimage::Show(g, *p1, curveimage::kMainPlot);
 }
 
 // The editor has display options of its own.

@@ -70,4 +70,17 @@ platform::PicturePtr NewImage(const std::function<void(platform::Graphics&)>& dr
   return image;
 }
 
+int32_t PlotScale::InputAt(int x) const { return platform::IntDiv(x, scale) - 5; }
+
+int32_t PlotScale::OutputAt(int y) const { return 260 - platform::IntDiv(y, scale); }
+
+QPoint PlotScale::PointAt(int32_t input, int32_t output) const {
+  return QPoint(scale * (input + 5), scale * (260 - output));
+}
+
+void Show(platform::Graphics& g, const platform::Picture& image, PlotScale plot) {
+  const int s = plot.scale;
+  g.DrawPicture(image, 5 * s, 5 * s, 256 * s, 256 * s, 0, 0, image.Width(), image.Height());
+}
+
 }  // namespace curveimage

@@ -6,6 +6,8 @@
 // where a point's circle starts.
 
 #include <QColor>
+#include <QPoint>
+#include <cstdint>
 #include <functional>
 
 #include "platform/base/picture.h"
@@ -37,5 +39,22 @@ void DrawCurves(platform::Graphics& g, bool corrected, bool original, const QCol
 platform::PicturePtr NewImage(const std::function<void(platform::Graphics&)>& drawGrid,
                               bool corrected, bool original, const QColor& originalColor,
                               CircleCorner corner);
+
+// Where a plot shows the image on its canvas: from (5, 5) times scale, each
+// level taking scale pixels each way (1 on the main plot, 2 on the enlarged
+// editor). A canvas position (x, y) stands for input level x \ scale - 5
+// and output level 260 - y \ scale.
+struct PlotScale {
+  int scale;
+  int32_t InputAt(int x) const;
+  int32_t OutputAt(int y) const;
+  // The canvas position of the curve point (input, output).
+  QPoint PointAt(int32_t input, int32_t output) const;
+};
+inline constexpr PlotScale kMainPlot{1};
+inline constexpr PlotScale kEnlargedPlot{2};
+
+// The whole image onto g, a plot's canvas surface, at the plot's scale.
+void Show(platform::Graphics& g, const platform::Picture& image, PlotScale plot);
 
 }  // namespace curveimage
