@@ -1,10 +1,13 @@
 #pragma once
-// The main window: the scan view, the swatch column and the four-page panel,
-// and the whole measurement state of the program. There is one main window,
-// reached through Window1::instance().
+// The main window: the scan view on the left, the swatch column in the
+// middle and the four-page panel on the right, and the whole measurement
+// state of the program. There is one main window, reached through
+// Window1::instance().
 //
-// Members are grouped by concern; each concern's code lives in its own
-// window1_<concern>.cpp. Add a concern's private helpers in its block below.
+// This header is the window's map. Members are grouped by the concern file
+// they live in (window1_<concern>.cpp); each block names its file. The
+// controls are listed by page, each with its caption. Add a concern's
+// private helpers to its block in the private part.
 
 #include <QColor>
 #include <QImage>
@@ -14,10 +17,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/menuitems.h"
 #include "platform/base/picture.h"
 #include "platform/canvas.h"
 #include "platform/controls.h"
+#include "ui/menuitems.h"
 
 class QAction;
 class QCheckBox;
@@ -34,6 +37,7 @@ class ScanSource;
 class Window1 : public QMainWindow, public MenuItemAccessors {
   Q_OBJECT
  public:
+  // === window1.cpp: the one window, its events, following the editor ====
   // The open main window, or a new one when none is open. A window still
   // being built counts as open. The new window is built hidden; start-up
   // shows it.
@@ -49,145 +53,72 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
   explicit Window1(FormOnlyTag);
   ~Window1() override;
 
-  // --- Window geometry, of the content area below the menu bar ---------
+  void Event_Close();
+
+  // === window1_form.cpp: the form and its geometry ======================
+  // Size and global position of the content area below the menu bar.
   int Width() const;
   int Height() const;
   void setWidth(int w);
   void setHeight(int h);
   void setContentSize(int w, int h);
-  // Global position of the content area's top-left corner.
   int Left() const;
   int Top() const;
   QString Title() const { return windowTitle(); }
   void setTitle(const QString& t) { setWindowTitle(t); }
 
-  // --- form building -----------------------------------------------------
   void Layout();
   void CreateControls();
+  // === window1_controls.cpp: the controls, made in their designed order ==
   void CreateControls0();
   void CreateControls1();
   void CreateControls2();
 
-  // --- control accessors -------------------------------------------------
-  platform::Rectangle* Rectangle27() const { return Rectangle27_; }
-  QLabel* percent(int i) const { return percent_.at(i); }
-  platform::Rectangle* gs1(int i) const { return gs1_.at(i); }
-  platform::Rectangle* gs(int i) const { return gs_.at(i); }
-  platform::Canvas* Canvas1() const { return Canvas1_; }
-  platform::PagePanel* PagePanel1() const { return PagePanel1_; }
-  QPushButton* PushButton13() const { return PushButton13_; }
-  QGroupBox* GroupBox1() const { return GroupBox1_; }
-  QPushButton* PushButton1() const { return PushButton1_; }
-  QPushButton* PushButton4() const { return PushButton4_; }
-  QGroupBox* GroupBox2() const { return GroupBox2_; }
-  QPushButton* PushButton3() const { return PushButton3_; }
-  QCheckBox* CheckBox1() const { return CheckBox1_; }
-  QPushButton* PushButton10() const { return PushButton10_; }
-  QPushButton* PushButton12() const { return PushButton12_; }
-  QPushButton* PushButton2() const { return PushButton2_; }
-  platform::Canvas* Canvas3() const { return Canvas3_; }
-  QLabel* StaticText1() const { return StaticText1_; }
-  platform::ImageWell* ImageWell1() const { return ImageWell1_; }
-  QLabel* StaticText2() const { return StaticText2_; }
-  QComboBox* PopupMenu1() const { return PopupMenu1_; }
-  QPushButton* PushButton5() const { return PushButton5_; }
-  QPushButton* PushButton11() const { return PushButton11_; }
-  platform::Canvas* Canvas2() const { return Canvas2_; }
-  QLabel* StaticText3() const { return StaticText3_; }
-  QLabel* StaticText5() const { return StaticText5_; }
-  QComboBox* sokuteimenu() const { return sokuteimenu_; }
-  QPushButton* PushButton9() const { return PushButton9_; }
-  QPushButton* PushButton6() const { return PushButton6_; }
-  platform::Canvas* Canvas4() const { return Canvas4_; }
-  QLabel* StaticText4() const { return StaticText4_; }
-  QPushButton* PushButton8() const { return PushButton8_; }
-  QPushButton* PushButton7() const { return PushButton7_; }
-  spline* plot() const { return plot_; }
-  QCheckBox* curvedisp2() const { return curvedisp2_; }
-  QCheckBox* curvedisp1() const { return curvedisp1_; }
-  QLabel* StaticText6() const { return StaticText6_; }
-  QCheckBox* CheckBox2() const { return CheckBox2_; }
+  // --- Beside the pages, always shown ---
+  platform::Canvas* Canvas1() const { return Canvas1_; }             // the scan view
+  platform::Rectangle* Rectangle27() const { return Rectangle27_; }  // frame of the swatch column
+  QLabel* percent(int i) const { return percent_.at(i); }            // step i: "100%" .. "0%"
+  platform::Rectangle* gs1(int i) const { return gs1_.at(i); }       // step i's nominal gray
+  platform::Rectangle* gs(int i) const { return gs_.at(i); }         // step i's measured gray
+  platform::PagePanel* PagePanel1() const { return PagePanel1_; }    // the four pages
+  // --- Page 0, reference points ---
+  platform::Canvas* Canvas3() const { return Canvas3_; }           // magnifier
+  QLabel* StaticText1() const { return StaticText1_; }             // help text
+  platform::ImageWell* ImageWell1() const { return ImageWell1_; }  // chart diagram
+  QLabel* StaticText2() const { return StaticText2_; }             // "設定する点番号"
+  QComboBox* PopupMenu1() const { return PopupMenu1_; }            // point to set, 1 .. 3
+  QPushButton* PushButton5() const { return PushButton5_; }        // "完了"
+  QPushButton* PushButton11() const { return PushButton11_; }      // "画像再選択"
+  // --- Page 1, measuring points ---
+  platform::Canvas* Canvas2() const { return Canvas2_; }     // magnifier
+  QLabel* StaticText3() const { return StaticText3_; }       // help text
+  QLabel* StaticText5() const { return StaticText5_; }       // "測定点サイズ"
+  QComboBox* sokuteimenu() const { return sokuteimenu_; }    // sample size " 3x3" ..
+  QPushButton* PushButton9() const { return PushButton9_; }  // "戻る"
+  QPushButton* PushButton6() const { return PushButton6_; }  // "測定"
+  // --- Page 2, results ---
+  platform::Canvas* Canvas4() const { return Canvas4_; }     // magnifier
+  QLabel* StaticText4() const { return StaticText4_; }       // help text
+  QPushButton* PushButton8() const { return PushButton8_; }  // "戻る"
+  QPushButton* PushButton7() const { return PushButton7_; }  // "OK"
+  QCheckBox* CheckBox2() const { return CheckBox2_; }        // "両端揃え"
+  // --- Page 3, curve ---
+  spline* plot() const { return plot_; }                       // the curve plot
+  QCheckBox* curvedisp1() const { return curvedisp1_; }        // "オリジナルカーブ"
+  QCheckBox* curvedisp2() const { return curvedisp2_; }        // "補正カーブ"
+  QLabel* StaticText6() const { return StaticText6_; }         // "IN: .. OUT: .." readout
+  QPushButton* PushButton13() const { return PushButton13_; }  // "拡大表示"
+  QGroupBox* GroupBox1() const { return GroupBox1_; }          // "カーブの読込"
+  QPushButton* PushButton1() const { return PushButton1_; }    //   "LOAD"
+  QPushButton* PushButton4() const { return PushButton4_; }    //   "DISCARD"
+  QGroupBox* GroupBox2() const { return GroupBox2_; }          // "カーブの保存"
+  QPushButton* PushButton3() const { return PushButton3_; }    //   ".acv"
+  QCheckBox* CheckBox1() const { return CheckBox1_; }          //   "QTR mode"
+  QPushButton* PushButton10() const { return PushButton10_; }  // "画像を開く"
+  QPushButton* PushButton12() const { return PushButton12_; }  // "戻る", after "OK"
+  QPushButton* PushButton2() const { return PushButton2_; }    // "初期化"
 
-  // --- control event handlers -------------------------------------------
-  void Canvas1_Open();
-  void Canvas1_MouseDrag(int x, int y);
-  void Canvas1_MouseMove(int x, int y);
-  void Canvas1_MouseUp(int x, int y);
-  void Canvas1_MouseExit();
-  void Canvas1_MouseEnter();
-  bool Canvas1_MouseDown(int x, int y);
-  void Canvas1_Paint(platform::Graphics& g);
-  void Canvas1_DropObject(const platform::DragItem& obj);
-  void PagePanel1_Change();
-  void PushButton13_Action();
-  void PushButton1_Action();
-  void PushButton4_Action();
-  void PushButton3_Action();
-  void PushButton10_Action();
-  void PushButton12_Action();
-  void PushButton2_Action();
-  void ImageWell1_Open();
-  void PushButton5_Action();
-  void PushButton11_Action();
-  void Canvas2_Open();
-  void sokuteimenu_Change();
-  void PushButton9_Action();
-  void PushButton6_Action();
-  void PushButton8_Action();
-  void PushButton7_Action();
-  void plot_MouseMove(int x, int y);
-  void plot_MouseUp(int x, int y);
-  void plot_MouseExit();
-  void plot_MouseEnter();
-  void plot_MouseDrag(int x, int y);
-  bool plot_MouseDown(int x, int y);
-  void plot_Paint(platform::Graphics& g);
-  void curvedisp2_Action();
-  void curvedisp1_Action();
-  void CheckBox2_Action();
-
-  // --- window events -----------------------------------------------------
-  // Binds the program's menu commands to the shared items.
-  void AddMenuHandlers();
-  // key: the typed text. Returns whether the key was consumed.
-  bool Event_KeyDown(const QString& key);
-  void Event_EnableMenuItems();
-  void Event_Close();
-  void Event_Open();
-
-  // --- menu commands (each returns false, as a framework menu handler
-  // that leaves the command to others would) -----------------------------
-  bool opencurvemenu_Action();
-  bool savecurvemenu_Action();
-  bool initmenu_Action();
-  bool opentifmenuitem_Action();
-  bool aboutmenu_Action();
-  bool Gammamenuitem_Action();
-  bool Lagegraph_Action();
-
-  // --- methods -------------------------------------------------------------
-  // After a change of a curve: rebuilds both spline tables, draws a new
-  // curve image p1 and shows it on g at (5, 5); an open enlarged editor is
-  // redrawn too. c: colour of the original curve.
-  void DrawCurve(platform::Graphics& g, const QColor& c);
-  bool OpenCurvefile();
-  // The reset: back to the start state, keeping what a user would not want
-  // to lose (scan name, points, measured table, options).
-  void init();
-  // Grid and frame of the curve image, drawn onto g (the image's surface).
-  void DrawGrid(platform::Graphics& g);
-  bool SaveCurvefile();
-  void OpenTifFile();
-  void putds();
-  void DrawScreen();
-  void PaintGrayrect();
-  void picinit();
-  void DrawLargeView(int32_t x, int32_t y);
-  void OpenCurve();
-  void DrawScreen1(int32_t p);
-  void MesureSteps();
-
-  // --- pages ---------------------------------------------------------------
+  // === window1_pageflow.cpp: the pages and their buttons =================
   // The four pages of PagePanel1, by the panel's value. The panel keeps its
   // int interface; the window speaks of pages.
   enum class Page { ReferencePoints = 0, Measuring = 1, Results = 2, Curve = 3 };
@@ -196,27 +127,119 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
   // Shows page p; the panel's Change follows, also for the page shown.
   void setPage(Page p);
 
-  // --- properties (the measurement state) --------------------------------
+  void PagePanel1_Change();
+  void ImageWell1_Open();
+  void PushButton11_Action();  // page 0
+  void sokuteimenu_Change();   // page 1
+  void PushButton9_Action();
+  void PushButton6_Action();
+  void CheckBox2_Action();  // page 2
+  void PushButton8_Action();
+  void PushButton7_Action();
+  void PushButton13_Action();  // page 3
+  void PushButton1_Action();
+  void PushButton4_Action();
+  void PushButton3_Action();
+  void PushButton10_Action();
+  void PushButton12_Action();
+  void PushButton2_Action();
+
+  // === window1_state.cpp: start and reset ================================
+  void Event_Open();
+  // The reset: back to the start state, keeping what a user would not want
+  // to lose (scan name, points, measured table, options).
+  void init();
+
+  // === window1_scan.cpp: opening a chart scan ============================
+  void Canvas1_Open();
+  void Canvas1_DropObject(const platform::DragItem& obj);
+  void OpenTifFile();
+  void picinit();
+
+  // === window1_picking.cpp: setting points with mouse and keys ===========
+  bool Canvas1_MouseDown(int x, int y);
+  void Canvas1_MouseDrag(int x, int y);
+  void Canvas1_MouseUp(int x, int y);
+  void Canvas1_MouseMove(int x, int y);
+  void Canvas1_MouseEnter();
+  void Canvas1_MouseExit();
+  void Canvas1_Paint(platform::Graphics& g);
+  // key: the typed text. Returns whether the key was consumed.
+  bool Event_KeyDown(const QString& key);
+
+  // === window1_overlays.cpp: what the scan view shows over the scan ======
+  void DrawScreen();
+  void DrawScreen1(int32_t p);
+
+  // === window1_magnifier.cpp: the magnifier and the measured swatches ====
+  void Canvas2_Open();
+  void DrawLargeView(int32_t x, int32_t y);
+  void PaintGrayrect();
+
+  // === window1_measure.cpp: laying out, measuring, inverting =============
+  void PushButton5_Action();
+  void MesureSteps();
+  void putds();
+
+  // === window1_plot.cpp: drawing the curve plot ==========================
+  // After a change of a curve: rebuilds both spline tables, draws a new
+  // curve image p1 and shows it on g at (5, 5); an open enlarged editor is
+  // redrawn too. c: colour of the original curve.
+  void DrawCurve(platform::Graphics& g, const QColor& c);
+  // Grid and frame of the curve image, drawn onto g (the image's surface).
+  void DrawGrid(platform::Graphics& g);
+  void plot_Paint(platform::Graphics& g);
+  void curvedisp1_Action();
+  void curvedisp2_Action();
+
+  // === window1_plotedit.cpp: dragging the corrected curve's points =======
+  bool plot_MouseDown(int x, int y);
+  void plot_MouseDrag(int x, int y);
+  void plot_MouseUp(int x, int y);
+  void plot_MouseMove(int x, int y);
+  void plot_MouseEnter();
+  void plot_MouseExit();
+
+  // === window1_curvefiles.cpp: reading and writing curve files ===========
+  bool OpenCurvefile();
+  void OpenCurve();
+  bool SaveCurvefile();
+
+  // === window1_menus.cpp: the menu commands ==============================
+  // Binds the program's menu commands to the shared items.
+  void AddMenuHandlers();
+  void Event_EnableMenuItems();
+  // Each returns false, as a framework menu handler that leaves the command
+  // to others would.
+  bool opencurvemenu_Action();
+  bool savecurvemenu_Action();
+  bool initmenu_Action();
+  bool opentifmenuitem_Action();
+  bool aboutmenu_Action();
+  bool Gammamenuitem_Action();
+  bool Lagegraph_Action();
+
+  // === The measurement state ==============================================
   // Used only by the window's own handlers; public so tests can look.
   platform::PicturePtr p1;                             // the curve image, 256 x 256
   int32_t mDragging = 0;                               // picked point, -1 none
   platform::PicturePtr Buf;                            // the magnifier image
   std::vector<int32_t> pp = std::vector<int32_t>(16);  // the steps (dot %)
-  bool tenout = false;
-  QString fname;  // name of the open scan
+  bool tenout = false;  // the layout check failed (order, or a point off the scan)
+  QString fname;        // name of the open scan
   // Used by other classes too.
-  std::vector<int32_t> basex = std::vector<int32_t>(3);
+  std::vector<int32_t> basex = std::vector<int32_t>(3);  // the reference points
   std::vector<int32_t> basey = std::vector<int32_t>(3);
   platform::PicturePtr offpic;  // the scan view's image
-  int32_t px = 0;
+  int32_t px = 0;               // the column and row pitch of the measuring points
   int32_t py = 0;
-  std::vector<float> ds = std::vector<float>(101);  // measured table
-  std::vector<int32_t> dsx = std::vector<int32_t>(101);
+  std::vector<float> ds = std::vector<float>(101);       // measured table
+  std::vector<int32_t> dsx = std::vector<int32_t>(101);  // the measuring points
   std::vector<int32_t> dsy = std::vector<int32_t>(101);
   platform::PicturePtr gspic;  // the chart scan, or null
-  bool loaded = false;
-  bool scanflg = false;
-  bool win2prop = false;
+  bool loaded = false;         // the original curve came from a curve file
+  bool scanflg = false;        // a measurement was accepted ("OK")
+  bool win2prop = false;       // the enlarged editor is open
 
   // The designed content size, also the minimum.
   static constexpr int kDesignWidth = 788;
@@ -228,16 +251,14 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  // DrawCurve for this plot alone, where no curve has changed (display
-  // options, the pointer over the plot).
-  void drawPlot(platform::Graphics& g, const QColor& c);
+  // --- window1.cpp ---
   void build();
-  void connectHandlers();
   bool pressDefaultButton();
   // Connects a newly opened enlarged editor to this window.
   void followEditor(Window2* editor);
 
-  // --- form (window1_form.cpp, window1_controls.cpp) ---------------------
+  // --- window1_form.cpp, window1_controls.cpp ---
+  void connectHandlers();
   QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, int left, int top,
                           int w, int h, int textSize = 12);
   QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int left, int top,
@@ -253,18 +274,25 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
   void makeMultiline(QLabel* l);
   void place(QWidget* w, int left, int top, int width, int height);
 
-  // --- scan ----------------------------------------------------------------
+  // --- window1_pageflow.cpp ---
+  // "戻る" of the measuring and results pages: the page before the one shown,
+  // with the scan view and magnifier redrawn.
+  void backOnePage();
+
+  // --- window1_scan.cpp ---
   // Fits a newly obtained scan to the screen, reads it at the fitted size and
   // shows it on the reference-point page. name: the file's name for the
   // title, fname and the log, or null to keep the present ones. dropped: the
   // scan came by drag and drop, which announces the shrinking.
   void showScan(core::ScanSource& scan, const QString* name, bool dropped);
-  // --- picking ---------------------------------------------------------------
+
+  // --- window1_picking.cpp ---
   // Notes the key of every key press on the window before KeyDown runs, so
   // that KeyDown knows which key it is answering.
   void watchKeys();
   QObject* keyWatcher_ = nullptr;
-  // --- overlays --------------------------------------------------------------
+
+  // --- window1_overlays.cpp ---
   // The sample size of the selected row of the size menu (3 .. 15).
   int sampleSize() const;
   // offpic made anew: the prompt when there is no scan (returns false), else
@@ -282,19 +310,17 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
   const QImage& shadedScan(const QImage& scan);
   QImage shaded_;
   qint64 shadedKey_ = 0;
-  // --- magnifier -------------------------------------------------------------
+
+  // --- window1_magnifier.cpp ---
   // The magnifier's canvas of the page shown; none on the curve page.
   platform::Canvas* magnifierCanvas() const;
-  // --- measure ---------------------------------------------------------------
-  // --- curve files -------------------------------------------------------------
-  // --- page flow -------------------------------------------------------------
-  // "戻る" of the measuring and results pages: the page before the one shown,
-  // with the scan view and magnifier redrawn.
-  void backOnePage();
-  // --- plot editing ------------------------------------------------------------
-  // --- menus -----------------------------------------------------------------
 
-  // --- controls --------------------------------------------------------------
+  // --- window1_plot.cpp ---
+  // DrawCurve for this plot alone, where no curve has changed (display
+  // options, the pointer over the plot).
+  void drawPlot(platform::Graphics& g, const QColor& c);
+
+  // --- The controls, in the order they are made ---
   platform::AnchorArea* content_ = nullptr;
   platform::Rectangle* Rectangle27_ = nullptr;
   std::array<QLabel*, 16> percent_{};
