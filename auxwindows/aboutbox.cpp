@@ -7,8 +7,8 @@
 #include <QScreen>
 
 #include "auxwindows/labelfont.h"
-#include "ui/bundle.h"
 #include "platform/canvas.h"
+#include "ui/bundle.h"
 #include "ui/singleinstance.h"
 
 namespace {

@@ -12,10 +12,10 @@
 
 #include "auxwindows/editfld.h"
 #include "core/gamma.h"
-#include "ui/menu.h"
 #include "platform/base/picture.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
+#include "ui/menu.h"
 #include "ui/singleinstance.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <QTimer>
 
 #include "auxwindows/labelfont.h"
-#include "ui/bundle.h"
 #include "platform/canvas.h"
+#include "ui/bundle.h"
 #include "ui/singleinstance.h"
 
 namespace {

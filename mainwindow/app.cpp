@@ -14,9 +14,9 @@
 #include "core/filetypes.h"
 #include "core/module1.h"
 #include "core/textutilities.h"
-#include "ui/bundle.h"
 #include "mainwindow/window1.h"
 #include "platform/desktop.h"
+#include "ui/bundle.h"
 
 namespace {
 

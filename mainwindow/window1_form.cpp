@@ -9,10 +9,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 
-#include "ui/menu.h"
-#include "ui/spline.h"
 #include "mainwindow/window1.h"
 #include "platform/base/picture.h"
+#include "ui/menu.h"
+#include "ui/spline.h"
 
 namespace {
 

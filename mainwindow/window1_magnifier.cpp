@@ -29,14 +29,10 @@ void Window1::Canvas2_Open() {
 
 platform::Canvas* Window1::magnifierCanvas() const {
   switch (page()) {
-    case Page::ReferencePoints:
-      return Canvas3();
-    case Page::Measuring:
-      return Canvas2();
-    case Page::Results:
-      return Canvas4();
-    default:
-      return nullptr;
+    case Page::ReferencePoints: return Canvas3();
+    case Page::Measuring: return Canvas2();
+    case Page::Results: return Canvas4();
+    default: return nullptr;
   }
 }
 

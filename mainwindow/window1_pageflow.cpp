@@ -5,11 +5,11 @@
 
 #include "auxwindows/window2.h"
 #include "core/curvestate.h"
-#include "ui/bundle.h"
-#include "ui/spline.h"
 #include "mainwindow/window1.h"
 #include "platform/base/color.h"
 #include "platform/dialogs.h"
+#include "ui/bundle.h"
+#include "ui/spline.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <QEvent>
 #include <QKeyEvent>
 
-#include "ui/bundle.h"
 #include "mainwindow/window1.h"
 #include "platform/desktop.h"
+#include "ui/bundle.h"
 
 namespace {
 
@@ -36,10 +36,8 @@ bool IsNudgeOrCycleKey(int key) {
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-      return true;
-    default:
-      return false;
+    case Qt::Key_Backtab: return true;
+    default: return false;
   }
 }
 

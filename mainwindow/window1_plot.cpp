@@ -4,11 +4,11 @@
 #include <QCheckBox>
 
 #include "auxwindows/window2.h"
-#include "ui/curveimage.h"
-#include "ui/spline.h"
 #include "mainwindow/window1.h"
 #include "platform/base/color.h"
 #include "platform/desktop.h"
+#include "ui/curveimage.h"
+#include "ui/spline.h"
 
 void Window1::drawPlot(platform::Graphics& g, const QColor& c) {
   p1 = curveimage::NewImage([this](platform::Graphics& pg) { DrawGrid(pg); },

@@ -4,9 +4,9 @@
 #include <QtTest>
 
 #include "auxwindows/aboutbox.h"
-#include "ui/bundle.h"
 #include "platform/canvas.h"
 #include "support/labelfit.h"
+#include "ui/bundle.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "core/curvefile.h"
-#include "tests/support/curvefields.h"
 #include "core/module1.h"
+#include "tests/support/curvefields.h"
 
 using Ints = std::vector<int32_t>;
 Q_DECLARE_METATYPE(Ints)

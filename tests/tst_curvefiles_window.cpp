@@ -10,12 +10,12 @@
 #include "core/inversion.h"
 #include "core/module1.h"
 #include "core/splinemath.h"
-#include "ui/spline.h"
 #include "mainwindow/window1.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "tests/support/curvefiles.h"
 #include "tests/support/window1_fixture.h"
+#include "ui/spline.h"
 
 using Ints = std::vector<int32_t>;
 using platform::Dialogs;

@@ -2,9 +2,8 @@
 // defined results at its edges.
 #include <QtTest>
 
-#include "tests/support/gammacases.h"
-
 #include "core/gamma.h"
+#include "tests/support/gammacases.h"
 
 using core::CalculateGamma;
 using core::GammaResult;

@@ -9,12 +9,12 @@
 
 #include "auxwindows/editfld.h"
 #include "auxwindows/gammawin.h"
-#include "ui/menu.h"
 #include "mainwindow/window1.h"
 #include "platform/dialogs.h"
 #include "support/labelfit.h"
-#include "tests/support/gammacases.h"
 #include "support/window1_fixture.h"
+#include "tests/support/gammacases.h"
+#include "ui/menu.h"
 
 using platform::Dialogs;
 
@@ -177,8 +177,8 @@ class TestGammaWin : public QObject {
     Window1* main = testsupport::mainWindow();
     main->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(main));
-    for (const char* name : {"opencurvemenu", "savecurvemenu", "opentifmenuitem", "initmenu",
-                             "Gammamenuitem"})
+    for (const char* name :
+         {"opencurvemenu", "savecurvemenu", "opentifmenuitem", "initmenu", "Gammamenuitem"})
       QVERIFY2(Item(name)->isEnabled(), name);
     QCOMPARE(Item("Lagegraph")->isEnabled(), main->PagePanel1()->Value() == 3);
   }

@@ -5,10 +5,10 @@
 #include <QMenuBar>
 #include <QtTest>
 
-#include "ui/menu.h"
 #include "mainwindow/window1.h"
-#include "ui/menuitems.h"
 #include "tests/support/window1_fixture.h"
+#include "ui/menu.h"
+#include "ui/menuitems.h"
 
 class TestMenu : public QObject {
   Q_OBJECT

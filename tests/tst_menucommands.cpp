@@ -15,10 +15,10 @@
 #include "auxwindows/gammawin.h"
 #include "auxwindows/window2.h"
 #include "core/module1.h"
-#include "ui/menu.h"
 #include "mainwindow/window1.h"
 #include "platform/dialogs.h"
 #include "tests/support/window1_fixture.h"
+#include "ui/menu.h"
 
 using platform::Dialogs;
 

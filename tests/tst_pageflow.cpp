@@ -8,12 +8,12 @@
 #include <QtTest>
 
 #include "core/module1.h"
-#include "ui/bundle.h"
-#include "ui/spline.h"
 #include "mainwindow/window1.h"
 #include "platform/dialogs.h"
 #include "tests/support/curvefiles.h"
 #include "tests/support/window1_fixture.h"
+#include "ui/bundle.h"
+#include "ui/spline.h"
 
 using Ints = std::vector<int32_t>;
 using platform::Dialogs;

@@ -7,12 +7,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "ui/bundle.h"
 #include "mainwindow/window1.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "tests/support/scanwindow.h"
 #include "tests/support/window1_fixture.h"
+#include "ui/bundle.h"
 
 using platform::Keyboard;
 

@@ -6,12 +6,12 @@
 #include <QtTest>
 
 #include "core/module1.h"
-#include "ui/spline.h"
 #include "mainwindow/window1.h"
 #include "platform/base/color.h"
 #include "platform/desktop.h"
 #include "tests/support/plotfixture.h"
 #include "tests/support/window1_fixture.h"
+#include "ui/spline.h"
 
 using testsupport::moveTo;
 using testsupport::press;

@@ -10,10 +10,10 @@
 #include <functional>
 #include <memory>
 
-#include "ui/spline.h"
 #include "mainwindow/window1.h"
 #include "platform/base/picture.h"
 #include "tests/support/window1_fixture.h"
+#include "ui/spline.h"
 
 using testsupport::windowRect;
 

@@ -7,10 +7,10 @@
 
 #include "core/curveplot.h"
 #include "core/module1.h"
-#include "ui/spline.h"
 #include "mainwindow/window1.h"
 #include "platform/base/color.h"
 #include "tests/support/window1_fixture.h"
+#include "ui/spline.h"
 
 namespace {
 

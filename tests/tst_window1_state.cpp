@@ -6,9 +6,9 @@
 #include <QtTest>
 
 #include "core/module1.h"
-#include "ui/spline.h"
 #include "mainwindow/window1.h"
 #include "tests/support/window1_fixture.h"
+#include "ui/spline.h"
 
 namespace {
 

@@ -11,8 +11,6 @@
 
 #include "auxwindows/window2.h"
 #include "core/module1.h"
-#include "ui/menu.h"
-#include "ui/spline.h"
 #include "mainwindow/window1.h"
 #include "platform/base/color.h"
 #include "platform/desktop.h"
@@ -20,6 +18,8 @@
 #include "tests/support/curvefiles.h"
 #include "tests/support/plotfixture.h"
 #include "tests/support/window1_fixture.h"
+#include "ui/menu.h"
+#include "ui/spline.h"
 
 using testsupport::moveTo;
 using testsupport::press;

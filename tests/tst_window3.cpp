@@ -4,9 +4,9 @@
 #include <QtTest>
 
 #include "auxwindows/window3.h"
-#include "ui/bundle.h"
 #include "platform/canvas.h"
 #include "support/labelfit.h"
+#include "ui/bundle.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <QTest>
 
 #include "core/module1.h"
-#include "ui/spline.h"
 #include "mainwindow/window1.h"
 #include "platform/base/color.h"
 #include "platform/desktop.h"
+#include "ui/spline.h"
 
 namespace testsupport {
 
