@@ -5,6 +5,7 @@
 
 #include "core/curvestate.h"
 #include "core/module1.h"
+#include "tests/support/examplecurves.h"
 
 using Ints = std::vector<int32_t>;
 using Floats = std::vector<float>;
@@ -13,11 +14,11 @@ Q_DECLARE_METATYPE(Ints)
 Q_DECLARE_METATYPE(Floats)
 
 namespace {
-const Ints kSteps(std::begin(Module1::kStepLevels), std::end(Module1::kStepLevels));
-const Ints kThreeX = {0, 128, 255};
-const Ints kThreeY = {0, 200, 255};
-const Ints kFiveX = {0, 64, 128, 192, 255};
-const Ints kFiveY = {0, 40, 120, 210, 255};
+using testsupport::kFiveX;
+using testsupport::kFiveY;
+using testsupport::kSteps;
+using testsupport::kThreeX;
+using testsupport::kThreeY;
 
 // The step percentages that an evenly rising measured table (3.0 + 0.93 n)
 // inverts into.

@@ -6,6 +6,7 @@
 
 #include "core/module1.h"
 #include "core/splinemath.h"
+#include "tests/support/examplecurves.h"
 
 using core::interpolate;
 using core::maketable;
@@ -16,11 +17,11 @@ Q_DECLARE_METATYPE(Ints)
 Q_DECLARE_METATYPE(Doubles)
 
 namespace {
-const Ints kSteps(std::begin(Module1::kStepLevels), std::end(Module1::kStepLevels));
-const Ints kThreeX = {0, 128, 255};
-const Ints kThreeY = {0, 200, 255};
-const Ints kFiveX = {0, 64, 128, 192, 255};
-const Ints kFiveY = {0, 40, 120, 210, 255};
+using testsupport::kFiveX;
+using testsupport::kFiveY;
+using testsupport::kSteps;
+using testsupport::kThreeX;
+using testsupport::kThreeY;
 
 // A 30-point curve with uneven spacing and a bend.
 void ThirtyPoints(Ints& x, Ints& y) {
