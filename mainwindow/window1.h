@@ -129,20 +129,24 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
 
   void PagePanel1_Change();
   void ImageWell1_Open();
-  void PushButton11_Action();  // page 0
-  void sokuteimenu_Change();   // page 1
-  void PushButton9_Action();
-  void PushButton6_Action();
-  void CheckBox2_Action();  // page 2
-  void PushButton8_Action();
-  void PushButton7_Action();
-  void PushButton13_Action();  // page 3
-  void PushButton1_Action();
-  void PushButton4_Action();
-  void PushButton3_Action();
-  void PushButton10_Action();
-  void PushButton12_Action();
-  void PushButton2_Action();
+  // Page 0
+  void PushButton11_Action();  // "画像再選択"
+  // Page 1
+  void sokuteimenu_Change();  // the sample size
+  void PushButton9_Action();  // "戻る"
+  void PushButton6_Action();  // "測定"
+  // Page 2
+  void CheckBox2_Action();    // "両端揃え"
+  void PushButton8_Action();  // "戻る"
+  void PushButton7_Action();  // "OK"
+  // Page 3
+  void PushButton13_Action();  // "拡大表示"
+  void PushButton1_Action();   // "LOAD"
+  void PushButton4_Action();   // "DISCARD"
+  void PushButton3_Action();   // ".acv"
+  void PushButton10_Action();  // "画像を開く"
+  void PushButton12_Action();  // "戻る"
+  void PushButton2_Action();   // "初期化"
 
   // === window1_state.cpp: start and reset ================================
   void Event_Open();
@@ -177,7 +181,7 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
   void PaintGrayrect();
 
   // === window1_measure.cpp: laying out, measuring, inverting =============
-  void PushButton5_Action();
+  void PushButton5_Action();  // "完了" on page 0
   void MesureSteps();
   void putds();
 
@@ -189,8 +193,8 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
   // Grid and frame of the curve image, drawn onto g (the image's surface).
   void DrawGrid(platform::Graphics& g);
   void plot_Paint(platform::Graphics& g);
-  void curvedisp1_Action();
-  void curvedisp2_Action();
+  void curvedisp1_Action();  // "オリジナルカーブ"
+  void curvedisp2_Action();  // "補正カーブ"
 
   // === window1_plotedit.cpp: dragging the corrected curve's points =======
   bool plot_MouseDown(int x, int y);
