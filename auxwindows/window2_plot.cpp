@@ -14,9 +14,8 @@
 #include "ui/spline.h"
 
 void Window2::DrawCurve(platform::Graphics& g, const QColor& c) {
-  p1 = curveimage::NewImage([this](platform::Graphics& pg) { DrawGrid(pg); },
-                            curvedisp2()->isChecked(), curvedisp1()->isChecked(), c,
-                            curveimage::CircleCorner::Shifted);
+  p1 = curveimage::NewImage(curveimage::kEnlargedPlot, curvedisp2()->isChecked(),
+                            curvedisp1()->isChecked(), c);
   curveimage::Show(g, *p1, curveimage::kEnlargedPlot);
   Lplot()->update();
 }

@@ -11,9 +11,8 @@
 #include "ui/spline.h"
 
 void Window1::drawPlot(platform::Graphics& g, const QColor& c) {
-  p1 = curveimage::NewImage([this](platform::Graphics& pg) { DrawGrid(pg); },
-                            curvedisp2()->isChecked(), curvedisp1()->isChecked(), c,
-                            curveimage::CircleCorner::Truncated);
+  p1 = curveimage::NewImage(curveimage::kMainPlot, curvedisp2()->isChecked(),
+                            curvedisp1()->isChecked(), c);
   curveimage::Show(g, *p1, curveimage::kMainPlot);
   // Shown at once, not only at the next paint request.
   plot()->update();

@@ -58,27 +58,26 @@ void DrawCurves(platform::Graphics& g, bool corrected, bool original, const QCol
   }
 }
 
-platform::PicturePtr NewImage(const std::function<void(platform::Graphics&)>& drawGrid,
-                              bool corrected, bool original, const QColor& originalColor,
-                              CircleCorner corner) {
+platform::PicturePtr NewImage(Plot plot, bool corrected, bool original,
+                              const QColor& originalColor) {
   auto image = std::make_shared<platform::Picture>(256, 256, platform::Screen::Depth());
   platform::Graphics& g = image->graphics();
   g.PenWidth = 1;
   g.PenHeight = 1;
-  drawGrid(g);
-  DrawCurves(g, corrected, original, originalColor, corner);
+  DrawGrid(g);
+  DrawCurves(g, corrected, original, originalColor, plot.corner);
   return image;
 }
 
-int32_t PlotScale::InputAt(int x) const { return platform::IntDiv(x, scale) - 5; }
+int32_t Plot::InputAt(int x) const { return platform::IntDiv(x, scale) - 5; }
 
-int32_t PlotScale::OutputAt(int y) const { return 260 - platform::IntDiv(y, scale); }
+int32_t Plot::OutputAt(int y) const { return 260 - platform::IntDiv(y, scale); }
 
-QPoint PlotScale::PointAt(int32_t input, int32_t output) const {
+QPoint Plot::PointAt(int32_t input, int32_t output) const {
   return QPoint(scale * (input + 5), scale * (260 - output));
 }
 
-void Show(platform::Graphics& g, const platform::Picture& image, PlotScale plot) {
+void Show(platform::Graphics& g, const platform::Picture& image, Plot plot) {
   const int s = plot.scale;
   g.DrawPicture(image, 5 * s, 5 * s, 256 * s, 256 * s, 0, 0, image.Width(), image.Height());
 }

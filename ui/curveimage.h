@@ -8,7 +8,6 @@
 #include <QColor>
 #include <QPoint>
 #include <cstdint>
-#include <functional>
 
 #include "platform/base/picture.h"
 
@@ -34,27 +33,28 @@ void DrawGrid(platform::Graphics& g);
 void DrawCurves(platform::Graphics& g, bool corrected, bool original, const QColor& originalColor,
                 CircleCorner corner);
 
-// A new curve image: pen 1 x 1, the grid drawn by drawGrid onto the image's
-// surface, then the chosen curves (DrawCurves).
-platform::PicturePtr NewImage(const std::function<void(platform::Graphics&)>& drawGrid,
-                              bool corrected, bool original, const QColor& originalColor,
-                              CircleCorner corner);
-
-// Where a plot shows the image on its canvas: from (5, 5) times scale, each
+// How a plot shows the image on its canvas: from (5, 5) times scale, each
 // level taking scale pixels each way (1 on the main plot, 2 on the enlarged
-// editor). A canvas position (x, y) stands for input level x \ scale - 5
-// and output level 260 - y \ scale.
-struct PlotScale {
+// editor), and where its image starts a point's circle. A canvas position
+// (x, y) stands for input level x \ scale - 5 and output level
+// 260 - y \ scale.
+struct Plot {
   int scale;
+  CircleCorner corner;
   int32_t InputAt(int x) const;
   int32_t OutputAt(int y) const;
   // The canvas position of the curve point (input, output).
   QPoint PointAt(int32_t input, int32_t output) const;
 };
-inline constexpr PlotScale kMainPlot{1};
-inline constexpr PlotScale kEnlargedPlot{2};
+inline constexpr Plot kMainPlot{1, CircleCorner::Truncated};
+inline constexpr Plot kEnlargedPlot{2, CircleCorner::Shifted};
+
+// A new curve image for plot: pen 1 x 1, the grid (DrawGrid), then the
+// chosen curves (DrawCurves).
+platform::PicturePtr NewImage(Plot plot, bool corrected, bool original,
+                              const QColor& originalColor);
 
 // The whole image onto g, a plot's canvas surface, at the plot's scale.
-void Show(platform::Graphics& g, const platform::Picture& image, PlotScale plot);
+void Show(platform::Graphics& g, const platform::Picture& image, Plot plot);
 
 }  // namespace curveimage

@@ -45,7 +45,7 @@ bool IsPoint(int32_t k) {
   return k >= 0 && size_t(k) < Module1::id2.size() && size_t(k) < Module1::od2.size();
 }
 
-int32_t PressPoint(spline* plot, curveimage::PlotScale scale, int x) {
+int32_t PressPoint(spline* plot, curveimage::Plot scale, int x) {
   const int32_t k = HitPoint(scale.InputAt(x), Module1::id2);
   if (!IsPoint(k)) return -1;
   const QPoint at = plot->mapToGlobal(scale.PointAt(Module1::id2[k], Module1::od2[k]));
@@ -54,7 +54,7 @@ int32_t PressPoint(spline* plot, curveimage::PlotScale scale, int x) {
   return k;
 }
 
-bool DragPoint(curveimage::PlotScale scale, int32_t k, int y, bool loaded, QLabel* readout) {
+bool DragPoint(curveimage::Plot scale, int32_t k, int y, bool loaded, QLabel* readout) {
   if (!IsPoint(k)) return false;
   const int32_t a = Pct(Module1::id2[k]);
   const int32_t c = Pct(scale.OutputAt(y));
@@ -64,7 +64,7 @@ bool DragPoint(curveimage::PlotScale scale, int32_t k, int y, bool loaded, QLabe
   return true;
 }
 
-Hover PointerAt(curveimage::PlotScale scale, int x, int y, bool loaded) {
+Hover PointerAt(curveimage::Plot scale, int x, int y, bool loaded) {
   const int32_t input = scale.InputAt(x);
   const int32_t a = Pct(input);
   const int32_t c = Pct(scale.OutputAt(y));

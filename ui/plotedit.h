@@ -47,13 +47,13 @@ bool IsPoint(int32_t k);
 // the corrected curve now held, or -1. On a hit the pointer goes onto the
 // point, so that the drag starts from the point's level rather than from the
 // height of the press, and the plot's cursor becomes north-south.
-int32_t PressPoint(spline* plot, curveimage::PlotScale scale, int x);
+int32_t PressPoint(spline* plot, curveimage::Plot scale, int x);
 
 // A drag of the held point k to canvas row y: the readout onto readout (the
 // original curve's point k bracketed while loaded), and the point's new
 // output level; a point moves only vertically, and only within the gray
 // levels. False, changing nothing, when k is no point.
-bool DragPoint(curveimage::PlotScale scale, int32_t k, int y, bool loaded, QLabel* readout);
+bool DragPoint(curveimage::Plot scale, int32_t k, int y, bool loaded, QLabel* readout);
 
 // What the pointer at canvas position (x, y) shows: the readout, and the dot
 // percentage the scan highlights. While loaded that is the original curve's
@@ -63,6 +63,6 @@ struct Hover {
   QString readout;
   int32_t highlight = 0;
 };
-Hover PointerAt(curveimage::PlotScale scale, int x, int y, bool loaded);
+Hover PointerAt(curveimage::Plot scale, int x, int y, bool loaded);
 
 }  // namespace plotedit
