@@ -57,11 +57,10 @@ void Window1::OpenCurve() {
     return;
   }
 
-  core::RebuildOriginalTable();
   // After an accepted measurement the corrected curve is the measurement
-  // seen through the new original curve, not the curve sampled at the steps.
+  // seen through the new original curve (whose table OpenCurvefile built),
+  // not the curve sampled at the steps. DrawCurve rebuilds both tables.
   if (scanflg) core::CorrectFromStepPercents();
-  core::RebuildCorrectedTable();
   DrawCurve(plot()->graphics(), originalColour);
 }
 
