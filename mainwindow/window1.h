@@ -278,6 +278,11 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
   void makeMultiline(QLabel* l);
   void place(QWidget* w, int left, int top, int width, int height);
 
+  // --- window1_curvefiles.cpp ---
+  // SaveCurvefile, saying so when the curve was not saved (".acv" and the
+  // menu's "トーンカーブを新規保存").
+  void saveCurve();
+
   // --- window1_pageflow.cpp ---
   // "戻る" of the measuring and results pages: the page before the one shown,
   // with the scan view and magnifier redrawn.

@@ -20,6 +20,7 @@ namespace {
 
 const char kOpenCurvePrompt[] = "テスト用ネガに適用したトーンカーブファイルを選択してください";
 const char kOpenFailed[] = "ファイルを開くことができませんでした";
+const char kSaveFailed[] = "ファイルの保存に失敗しました";
 
 QList<platform::FileType> CurveFileTypes() {
   if (FileTypes1::pApplicationCurve) return {*FileTypes1::pApplicationCurve};
@@ -85,4 +86,8 @@ bool Window1::SaveCurvefile() {
     return false;
   }
   return file.commit();
+}
+
+void Window1::saveCurve() {
+  if (!SaveCurvefile()) platform::Dialogs::MsgBox(QString::fromUtf8(kSaveFailed));
 }

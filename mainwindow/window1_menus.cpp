@@ -8,11 +8,8 @@
 #include "auxwindows/gammawin.h"
 #include "auxwindows/window2.h"
 #include "mainwindow/window1.h"
-#include "platform/dialogs.h"
 
 namespace {
-
-const char kSaveFailed[] = "ファイルの保存に失敗しました";
 
 // Brings the main window's menu items up to date before Qt matches a
 // keyboard shortcut against them: a disabled QAction never fires, and the
@@ -79,7 +76,7 @@ bool Window1::opencurvemenu_Action() {
 }
 
 bool Window1::savecurvemenu_Action() {
-  if (!SaveCurvefile()) platform::Dialogs::MsgBox(QString::fromUtf8(kSaveFailed));
+  saveCurve();
   return false;
 }
 

@@ -7,15 +7,8 @@
 #include "core/curvestate.h"
 #include "mainwindow/window1.h"
 #include "platform/base/color.h"
-#include "platform/dialogs.h"
 #include "ui/bundle.h"
 #include "ui/spline.h"
-
-namespace {
-
-const char kSaveFailed[] = "ファイルの保存に失敗しました";
-
-}  // namespace
 
 Window1::Page Window1::page() const { return static_cast<Page>(PagePanel1()->Value()); }
 
@@ -86,9 +79,7 @@ void Window1::PushButton4_Action() {
   loaded = false;
 }
 
-void Window1::PushButton3_Action() {
-  if (!SaveCurvefile()) platform::Dialogs::MsgBox(QString::fromUtf8(kSaveFailed));
-}
+void Window1::PushButton3_Action() { saveCurve(); }
 
 void Window1::PushButton10_Action() { OpenTifFile(); }
 
