@@ -38,6 +38,8 @@ void Window2::setOriginalLoaded(std::function<bool()> loaded) {
   originalLoaded_ = std::move(loaded);
 }
 
+bool Window2::originalLoaded() const { return originalLoaded_ && originalLoaded_(); }
+
 Window2::Window2()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint) {

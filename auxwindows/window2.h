@@ -133,6 +133,8 @@ class Window2 : public QWidget {
   // Set by the "Close" button for the close it starts.
   bool closingByButton_ = false;
   std::function<bool()> originalLoaded_;
+  // What originalLoaded_ answers; false while it is unset.
+  bool originalLoaded() const;
 
   spline* Lplot_ = nullptr;
   QPushButton* PushButton1_ = nullptr;

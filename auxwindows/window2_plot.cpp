@@ -35,8 +35,9 @@ bool Window2::Lplot_MouseDown(int x, int) {
 }
 
 void Window2::Lplot_MouseDrag(int, int y) {
-  const bool loaded = originalLoaded_ && originalLoaded_();
-  if (!plotedit::DragPoint(curveimage::kEnlargedPlot, mDragging, y, loaded, StaticText1())) return;
+  if (!plotedit::DragPoint(curveimage::kEnlargedPlot, mDragging, y, originalLoaded(),
+                           StaticText1()))
+    return;
   // Only this plot follows; the main plot is redrawn when the editor closes.
   DrawCurve(Lplot()->graphics(), platform::HSV(0, 0, 0.5));
 }
@@ -51,8 +52,7 @@ void Window2::Lplot_MouseUp(int, int) {
 }
 
 void Window2::Lplot_MouseMove(int x, int y) {
-  const plotedit::Hover at =
-      plotedit::PointerAt(curveimage::kEnlargedPlot, x, y, originalLoaded_ && originalLoaded_());
+  const plotedit::Hover at = plotedit::PointerAt(curveimage::kEnlargedPlot, x, y, originalLoaded());
   StaticText1()->setText(at.readout);
   emit levelHovered(at.highlight);
 }
