@@ -32,6 +32,10 @@ bool IsJpeg(const QByteArray& head) { return head.startsWith("\xff\xd8\xff"); }
 
 ScanSource::ScanSource(QIODevice& device) { openDevice(device); }
 
+ScanSource::ScanSource(std::unique_ptr<QIODevice> device) : owned_(std::move(device)) {
+  openDevice(*owned_);
+}
+
 ScanSource::ScanSource(const QString& path) {
   auto file = std::make_unique<QFile>(path);
   if (!file->open(QIODevice::ReadOnly)) {
