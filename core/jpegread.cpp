@@ -165,8 +165,8 @@ bool ReadHeaderGuarded(JpegState* s) {
   return true;
 }
 
-bool DecodeGuarded(JpegState* s, int width, int height, PictureRows** rows,
-                   std::unique_ptr<PictureRows>* holder, std::vector<JSAMPLE>* cmykRow) {
+bool DecodeGuarded(JpegState* s, int width, int height, std::unique_ptr<PictureRows>* rows,
+                   std::vector<JSAMPLE>* cmykRow) {
   if (setjmp(s->err.jump)) return false;
   jpeg_decompress_struct& c = s->cinfo;
   const J_COLOR_SPACE in = c.jpeg_color_space;
@@ -188,9 +188,8 @@ bool DecodeGuarded(JpegState* s, int width, int height, PictureRows** rows,
     if (int(c.output_width) >= width && int(c.output_height) >= height) break;
   }
   jpeg_start_decompress(&c);
-  holder->reset(new PictureRows(int(c.output_width), int(c.output_height),
-                                s->gray ? RowFormat::Gray8 : RowFormat::Rgb32, width, height));
-  *rows = holder->get();
+  rows->reset(new PictureRows(int(c.output_width), int(c.output_height),
+                              s->gray ? RowFormat::Gray8 : RowFormat::Rgb32, width, height));
   if ((*rows)->isNull()) return true;
   if (s->cmyk) cmykRow->resize(std::size_t(c.output_width) * 4);
   while (c.output_scanline < c.output_height) {
@@ -253,10 +252,9 @@ class JpegDecoder final : public ScanDecoder {
       return QImage();
     }
     headerRead_ = false;
-    PictureRows* rows = nullptr;
-    std::unique_ptr<PictureRows> holder;
+    std::unique_ptr<PictureRows> rows;
     std::vector<JSAMPLE> cmykRow;
-    if (!DecodeGuarded(state_.get(), width, height, &rows, &holder, &cmykRow)) {
+    if (!DecodeGuarded(state_.get(), width, height, &rows, &cmykRow)) {
       *error = reason();
       return QImage();
     }
@@ -264,7 +262,16 @@ class JpegDecoder final : public ScanDecoder {
       *error = QStringLiteral("not enough memory for the picture");
       return QImage();
     }
-    return rows->take();
+    QImage picture = rows->take();
+    // Where the DCT scaling alone gave the size, gray rows came in as they
+    // are; a picture smaller than stored is of depth 32 all the same.
+    const jpeg_decompress_struct& c = state_->cinfo;
+    if ((JDIMENSION(width) != c.image_width || JDIMENSION(height) != c.image_height) &&
+        picture.format() != QImage::Format_RGB32) {
+      picture = picture.convertToFormat(QImage::Format_RGB32);
+      if (picture.isNull()) *error = QStringLiteral("not enough memory for the picture");
+    }
+    return picture;
   }
 
  private:

@@ -15,23 +15,24 @@
 
 namespace core {
 
-std::vector<PictureRows::Span> PictureRows::Spans(int from, int to) {
-  std::vector<Span> spans(static_cast<std::size_t>(to));
-  const double step = static_cast<double>(from) / to;
-  for (int j = 0; j < to; ++j) {
-    const double begin = j * step;
-    const double end = j + 1 == to ? from : (j + 1) * step;
-    const int first = static_cast<int>(std::floor(begin));
-    const int last = std::min(from - 1, static_cast<int>(std::ceil(end)) - 1);
-    Span& span = spans[static_cast<std::size_t>(j)];
-    span.first = first;
-    for (int s = first; s <= last; ++s) {
-      span.weights.push_back(
-          static_cast<float>(std::min<double>(s + 1, end) - std::max<double>(s, begin)));
-    }
-  }
-  return spans;
+namespace {
+
+// Where output pixel j of `to` lies over a source of `from` pixels, step =
+// from / to apart; the last one ends at the source's edge exactly.
+struct Extent {
+  double begin;
+  double end;
+};
+Extent Covered(int j, int to, int from, double step) {
+  return {j * step, j + 1 == to ? from : (j + 1) * step};
 }
+
+// The fraction of source pixel s that the extent covers.
+float Overlap(int s, const Extent& e) {
+  return static_cast<float>(std::min<double>(s + 1, e.end) - std::max<double>(s, e.begin));
+}
+
+}  // namespace
 
 QImage PictureRows::NewPicture(int sourceWidth, int sourceHeight, RowFormat format, int width,
                                int height) {
@@ -90,12 +91,19 @@ void PictureRows::start(int firstRow, int endRow) {
   const std::size_t rowBytes = std::size_t(sourceWidth_) * std::size_t(channels_);
   line_.assign(rowBytes, 0);
   acc_.assign(rowBytes, 0.0f);
-  const double norm = static_cast<double>(picture_->width()) * height /
-                      (static_cast<double>(sourceWidth_) * sourceHeight_);
-  for (const Span& span : Spans(sourceWidth_, picture_->width())) {
-    firsts_.push_back(span.first);
-    counts_.push_back(static_cast<int>(span.weights.size()));
-    for (float w : span.weights) weights_.push_back(static_cast<float>(w * norm));
+  const int width = picture_->width();
+  const double norm =
+      static_cast<double>(width) * height / (static_cast<double>(sourceWidth_) * sourceHeight_);
+  const double columnStep = static_cast<double>(sourceWidth_) / width;
+  for (int j = 0; j < width; ++j) {
+    const Extent e = Covered(j, width, sourceWidth_, columnStep);
+    const int first = static_cast<int>(std::floor(e.begin));
+    const int last = std::min(sourceWidth_ - 1, static_cast<int>(std::ceil(e.end)) - 1);
+    firsts_.push_back(first);
+    counts_.push_back(last - first + 1);
+    for (int x = first; x <= last; ++x) {
+      weights_.push_back(static_cast<float>(Overlap(x, e) * norm));
+    }
   }
 }
 
@@ -115,15 +123,14 @@ void PictureRows::rowDone() {
   const uchar* in = line_.data();
   float* acc = acc_.data();
   while (target_ < endRow_) {
-    const double begin = target_ * rowStep_;
-    const double end = target_ + 1 == height ? sourceHeight_ : (target_ + 1) * rowStep_;
-    const float w = static_cast<float>(std::min<double>(y + 1, end) - std::max<double>(y, begin));
+    const Extent e = Covered(target_, height, sourceHeight_, rowStep_);
+    const float w = Overlap(y, e);
     if (w >= 1.0f) {
       for (std::size_t i = 0; i < n; ++i) acc[i] += in[i];
     } else if (w > 0.0f) {
       for (std::size_t i = 0; i < n; ++i) acc[i] += w * in[i];
     }
-    if (end > y + 1) break;
+    if (e.end > y + 1) break;
     emitRow();
     ++target_;
   }

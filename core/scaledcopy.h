@@ -47,13 +47,6 @@ class PictureRows {
   QImage take();
 
  private:
-  // The source pixels one output pixel covers, with the covered fraction of
-  // each.
-  struct Span {
-    int first = 0;
-    std::vector<float> weights;
-  };
-  static std::vector<Span> Spans(int from, int to);
   void start(int firstRow, int endRow);
   void emitRow();
 

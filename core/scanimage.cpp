@@ -32,6 +32,10 @@ bool IsJpeg(const QByteArray& head) { return head.startsWith("\xff\xd8\xff"); }
 
 ScanSource::ScanSource(QIODevice& device) { openDevice(device); }
 
+ScanSource::ScanSource(std::unique_ptr<QIODevice> device) : owned_(std::move(device)) {
+  openDevice(*owned_);
+}
+
 ScanSource::ScanSource(const QString& path) {
   auto file = std::make_unique<QFile>(path);
   if (!file->open(QIODevice::ReadOnly)) {
@@ -139,16 +143,11 @@ ScanLoad ScanSource::read(int width, int height) {
   // Shrinking first and turning the small picture gives the same pixels as
   // the other way round, up to rounding.
   const bool swap = SwapsSides(orientation_);
-  QImage stored = decoder_->decode(swap ? height : width, swap ? width : height, &out.error);
+  const QImage stored = decoder_->decode(swap ? height : width, swap ? width : height, &out.error);
   decoder_.reset();
   if (stored.isNull()) {
     if (out.error.isEmpty()) out.error = QStringLiteral("not enough memory for the picture");
     return out;
-  }
-  // A shrunken scan is kept at depth 32 even where the decoder's own scaling
-  // gave the size.
-  if (QSize(width, height) != size_ && stored.format() != QImage::Format_RGB32) {
-    stored = stored.convertToFormat(QImage::Format_RGB32);
   }
   out.image = Oriented(stored, orientation_);
   if (out.image.isNull()) out.error = QStringLiteral("not enough memory for the picture");

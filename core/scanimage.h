@@ -39,6 +39,8 @@ class ScanSource {
   // Reads the header of the file at the device's current position. The
   // device must stay open while the source is used.
   explicit ScanSource(QIODevice& device);
+  // The same, for a device the source keeps (open) as long as it lives.
+  explicit ScanSource(std::unique_ptr<QIODevice> device);
   explicit ScanSource(const QString& path);
   explicit ScanSource(const QImage& picture);
   // A source that could not be had at all, for the reason given.

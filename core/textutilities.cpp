@@ -281,6 +281,52 @@ std::vector<int32_t> DetectorConfidences(const QByteArray& bytes) {
   return confidences;
 }
 
+// A Japanese reading of a name: the encoding (its index in kJapanese) and
+// the text it gives.
+struct Reading {
+  size_t encoding;
+  QString text;
+};
+
+// The likeliest Japanese reading of the name, if any is plausible.
+std::optional<Reading> LikeliestReading(const QByteArray& name) {
+  // ISO-2022-JP is 7-bit and so valid UTF-8 too; only its escapes tell it.
+  // Without them it cannot decode a name that is not UTF-8.
+  if (name.isEmpty() || (IsUtf8(name) && !name.contains('\x1b'))) return std::nullopt;
+
+  const Converter eucJp = OpenStrict("EUC-JP");
+  if (!eucJp) return std::nullopt;
+  struct Scored {
+    Reading reading;
+    int plausibility;
+  };
+  std::vector<Scored> readings;
+  for (size_t i = 0; i < std::size(kJapanese); ++i) {
+    if (std::optional<QString> text = DecodeStrictly(name, kJapanese[i].converterName)) {
+      const int plausibility = Plausibility(*text, eucJp.get());
+      // A reading that is no plausible name at all means the name is in
+      // none of these encodings.
+      if (plausibility >= score::kEnough) readings.push_back({{i, *std::move(text)}, plausibility});
+    }
+  }
+  if (readings.empty()) return std::nullopt;
+
+  int best = readings.front().plausibility;
+  for (const Scored& r : readings) best = std::max(best, r.plausibility);
+  std::vector<const Scored*> tied;
+  for (const Scored& r : readings) {
+    if (r.plausibility == best) tied.push_back(&r);
+  }
+  const Scored* chosen = tied.front();
+  if (tied.size() > 1) {
+    const std::vector<int32_t> confidences = DetectorConfidences(name);
+    for (const Scored* r : tied) {
+      if (confidences[r->reading.encoding] > confidences[chosen->reading.encoding]) chosen = r;
+    }
+  }
+  return chosen->reading;
+}
+
 }  // namespace
 
 QByteArray SystemEncoding() {
@@ -295,41 +341,8 @@ QByteArray SystemEncoding() {
 }
 
 QByteArray GuessJapaneseEncoding(const QByteArray& name) {
-  // ISO-2022-JP is 7-bit and so valid UTF-8 too; only its escapes tell it.
-  // Without them it cannot decode a name that is not UTF-8.
-  if (name.isEmpty() || (IsUtf8(name) && !name.contains('\x1b'))) return {};
-
-  const Converter eucJp = OpenStrict("EUC-JP");
-  if (!eucJp) return {};
-  struct Reading {
-    size_t encoding;
-    int plausibility;
-  };
-  std::vector<Reading> readings;
-  for (size_t i = 0; i < std::size(kJapanese); ++i) {
-    if (std::optional<QString> text = DecodeStrictly(name, kJapanese[i].converterName)) {
-      const int plausibility = Plausibility(*text, eucJp.get());
-      // A reading that is no plausible name at all means the name is in
-      // none of these encodings.
-      if (plausibility >= score::kEnough) readings.push_back({i, plausibility});
-    }
-  }
-  if (readings.empty()) return {};
-
-  int best = readings.front().plausibility;
-  for (const Reading& r : readings) best = std::max(best, r.plausibility);
-  std::vector<size_t> tied;
-  for (const Reading& r : readings) {
-    if (r.plausibility == best) tied.push_back(r.encoding);
-  }
-  size_t chosen = tied.front();
-  if (tied.size() > 1) {
-    const std::vector<int32_t> confidences = DetectorConfidences(name);
-    for (size_t i : tied) {
-      if (confidences[i] > confidences[chosen]) chosen = i;
-    }
-  }
-  return QByteArray(kJapanese[chosen].converterName);
+  const std::optional<Reading> reading = LikeliestReading(name);
+  return reading ? QByteArray(kJapanese[reading->encoding].converterName) : QByteArray();
 }
 
 QByteArray GuessEncodingOrDefault(const QByteArray& name) {
@@ -338,12 +351,7 @@ QByteArray GuessEncodingOrDefault(const QByteArray& name) {
 }
 
 QString ConvertToSystemEncoding(const QByteArray& name) {
-  const QByteArray from = GuessEncodingOrDefault(name);
-  if (from != SystemEncoding()) {
-    if (std::optional<QString> converted = DecodeStrictly(name, from.constData())) {
-      return *converted;
-    }
-  }
+  if (std::optional<Reading> reading = LikeliestReading(name)) return std::move(reading->text);
   if (std::optional<QString> utf8 = DecodeUtf8(name)) return *utf8;
   return QString::fromLatin1(name);
 }

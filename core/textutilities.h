@@ -13,8 +13,8 @@
 
 namespace TextUtilities {
 
-// The system text encoding (UTF-8 on Linux). Looked up on the first call of
-// any function here and kept for the whole run.
+// The system text encoding (UTF-8 on Linux). Looked up when first needed
+// and kept for the whole run.
 QByteArray SystemEncoding();
 
 // The Japanese encoding the bytes most likely use: Shift_JIS (CP932), EUC-JP

@@ -155,10 +155,13 @@ class TiffDecoder final : public ScanDecoder {
   void unpack(const uint8_t* const* planes, uchar* out) const;
   // The source rows the part of the picture needs, through one handle.
   // These only read the decoder's layout, so that threads may share it.
-  // Hands the picture the rows y .. y + n - 1 of a decoded band that it
-  // wants, each plane's row r at buffers[plane] + r * stride.
-  bool passBand(const Opened& file, const std::vector<std::vector<uint8_t>>& buffers, qint64 stride,
-                uint32_t y, uint32_t n, PictureRows& rows, QString* error) const;
+  // Reads the part's rows in bands of band rows, from a multiple of align,
+  // through readPlane(y, n, plane, buffer), which decodes rows y .. y + n - 1
+  // of a plane with each row stride bytes after the one before; and hands
+  // the picture the rows of each band that it wants.
+  template <typename ReadPlane>
+  bool readBands(const Opened& file, uint32_t align, uint32_t band, qint64 stride,
+                 PictureRows& rows, QString* error, ReadPlane readPlane) const;
   bool readStrips(Opened& file, PictureRows& rows, QString* error) const;
   bool readTiles(Opened& file, PictureRows& rows, QString* error) const;
   bool readRgba(Opened& file, PictureRows& rows, QString* error) const;
@@ -199,8 +202,8 @@ bool TiffDecoder::readHeader(ScanHeader* header, QString* error) {
   }
   uint16_t orientation = ORIENTATION_TOPLEFT;
   TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
-  header->width = static_cast<int>(std::min<uint32_t>(width_, 0x7fffffff));
-  header->height = static_cast<int>(std::min<uint32_t>(height_, 0x7fffffff));
+  header->width = static_cast<int>(width_);
+  header->height = static_cast<int>(height_);
   header->orientation = orientation >= 1 && orientation <= 8 ? orientation : 1;
   return chooseLayout(error);
 }
@@ -467,6 +470,37 @@ bool TiffDecoder::readPart(Opened& file, PictureRows& rows, QString* error) cons
   return ok;
 }
 
+template <typename ReadPlane>
+bool TiffDecoder::readBands(const Opened& file, uint32_t align, uint32_t band, qint64 stride,
+                            PictureRows& rows, QString* error, ReadPlane readPlane) const {
+  std::vector<std::vector<uint8_t>> buffers(static_cast<std::size_t>(planes_));
+  for (auto& b : buffers) b.resize(std::size_t(stride) * band);
+  const auto first = static_cast<uint32_t>(rows.firstSourceRow());
+  const auto end = static_cast<uint32_t>(rows.endSourceRow());
+  const uint8_t* planes[4] = {};
+  for (uint32_t y = first - first % align; y < end; y += band) {
+    const uint32_t n = std::min(band, height_ - y);
+    for (int p = 0; p < planes_; ++p) {
+      if (!readPlane(y, n, p, buffers[std::size_t(p)].data())) {
+        *error = file.failure("the TIFF image data are damaged");
+        return false;
+      }
+    }
+    // libtiff's warnings about damaged data come through the handle.
+    if (!file.handle.error.isEmpty()) {
+      *error = file.handle.error;
+      return false;
+    }
+    for (uint32_t r = 0; r < n; ++r) {
+      if (y + r < first || y + r >= end) continue;
+      for (int p = 0; p < planes_; ++p) planes[p] = buffers[std::size_t(p)].data() + r * stride;
+      unpack(planes, rows.row());
+      rows.rowDone();
+    }
+  }
+  return true;
+}
+
 bool TiffDecoder::readStrips(Opened& file, PictureRows& rows, QString* error) const {
   TIFF* tif = file.tif.get();
   uint32_t rowsPerStrip = height_;
@@ -483,51 +517,14 @@ bool TiffDecoder::readStrips(Opened& file, PictureRows& rows, QString* error) co
     *error = QStringLiteral("a row of the TIFF image is too large");
     return false;
   }
-  const uint32_t band = rowByRow_ ? 1 : rowsPerStrip;
-  std::vector<std::vector<uint8_t>> buffers(static_cast<std::size_t>(planes_));
-  for (auto& b : buffers) b.resize(std::size_t(rowBytes) * band);
-
-  const auto first = static_cast<uint32_t>(rows.firstSourceRow());
-  const auto end = static_cast<uint32_t>(rows.endSourceRow());
   // From the start of the strip: a compressed strip decodes only from there.
-  for (uint32_t y = first - first % rowsPerStrip; y < end; y += band) {
-    const uint32_t n = std::min(band, height_ - y);
-    for (int p = 0; p < planes_; ++p) {
-      if (!rowByRow_) {
-        const uint32_t strip = TIFFComputeStrip(tif, y, uint16_t(p));
-        const tmsize_t want = static_cast<tmsize_t>(rowBytes * n);
-        if (TIFFReadEncodedStrip(tif, strip, buffers[std::size_t(p)].data(), want) < want) {
-          *error = file.failure("the TIFF image data are damaged");
-          return false;
-        }
-      } else if (TIFFReadScanline(tif, buffers[std::size_t(p)].data(), y, uint16_t(p)) < 0) {
-        *error = file.failure("the TIFF image data are damaged");
-        return false;
-      }
-    }
-    if (!passBand(file, buffers, rowBytes, y, n, rows, error)) return false;
-  }
-  return true;
-}
-
-bool TiffDecoder::passBand(const Opened& file, const std::vector<std::vector<uint8_t>>& buffers,
-                           qint64 stride, uint32_t y, uint32_t n, PictureRows& rows,
-                           QString* error) const {
-  // libtiff's warnings about damaged data come through the handle.
-  if (!file.handle.error.isEmpty()) {
-    *error = file.handle.error;
-    return false;
-  }
-  const auto first = static_cast<uint32_t>(rows.firstSourceRow());
-  const auto end = static_cast<uint32_t>(rows.endSourceRow());
-  const uint8_t* planes[4] = {};
-  for (uint32_t r = 0; r < n; ++r) {
-    if (y + r < first || y + r >= end) continue;
-    for (int p = 0; p < planes_; ++p) planes[p] = buffers[std::size_t(p)].data() + r * stride;
-    unpack(planes, rows.row());
-    rows.rowDone();
-  }
-  return true;
+  return readBands(file, rowsPerStrip, rowByRow_ ? 1 : rowsPerStrip, rowBytes, rows, error,
+                   [&](uint32_t y, uint32_t n, int plane, uint8_t* buffer) {
+                     if (rowByRow_) return TIFFReadScanline(tif, buffer, y, uint16_t(plane)) >= 0;
+                     const uint32_t strip = TIFFComputeStrip(tif, y, uint16_t(plane));
+                     const tmsize_t want = static_cast<tmsize_t>(rowBytes * n);
+                     return TIFFReadEncodedStrip(tif, strip, buffer, want) >= want;
+                   });
 }
 
 bool TiffDecoder::readTiles(Opened& file, PictureRows& rows, QString* error) const {
@@ -551,29 +548,21 @@ bool TiffDecoder::readTiles(Opened& file, PictureRows& rows, QString* error) con
     return false;
   }
   std::vector<uint8_t> tile(static_cast<std::size_t>(tileBytes));
-  std::vector<std::vector<uint8_t>> buffers(static_cast<std::size_t>(planes_));
-  for (auto& b : buffers) b.resize(std::size_t(bandRowBytes) * tileHeight);
-
-  const auto first = static_cast<uint32_t>(rows.firstSourceRow());
-  const auto end = static_cast<uint32_t>(rows.endSourceRow());
-  for (uint32_t y = first - first % tileHeight; y < end; y += tileHeight) {
-    const uint32_t n = std::min(tileHeight, height_ - y);
-    for (int p = 0; p < planes_; ++p) {
-      for (uint32_t t = 0; t < across; ++t) {
-        const uint32_t index = TIFFComputeTile(tif, t * tileWidth, y, 0, uint16_t(p));
-        if (TIFFReadEncodedTile(tif, index, tile.data(), static_cast<tmsize_t>(tileBytes)) < 0) {
-          *error = file.failure("the TIFF image data are damaged");
-          return false;
+  return readBands(
+      file, tileHeight, tileHeight, bandRowBytes, rows, error,
+      [&](uint32_t y, uint32_t n, int plane, uint8_t* buffer) {
+        for (uint32_t t = 0; t < across; ++t) {
+          const uint32_t index = TIFFComputeTile(tif, t * tileWidth, y, 0, uint16_t(plane));
+          if (TIFFReadEncodedTile(tif, index, tile.data(), static_cast<tmsize_t>(tileBytes)) < 0) {
+            return false;
+          }
+          for (uint32_t r = 0; r < n; ++r) {
+            std::memcpy(buffer + r * bandRowBytes + t * tileRowBytes,
+                        tile.data() + r * tileRowBytes, std::size_t(tileRowBytes));
+          }
         }
-        for (uint32_t r = 0; r < n; ++r) {
-          std::memcpy(buffers[std::size_t(p)].data() + r * bandRowBytes + t * tileRowBytes,
-                      tile.data() + r * tileRowBytes, std::size_t(tileRowBytes));
-        }
-      }
-    }
-    if (!passBand(file, buffers, bandRowBytes, y, n, rows, error)) return false;
-  }
-  return true;
+        return true;
+      });
 }
 
 bool TiffDecoder::readRgba(Opened& file, PictureRows& rows, QString* error) const {

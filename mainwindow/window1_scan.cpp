@@ -56,8 +56,8 @@ QByteArray BaseName(const QByteArray& nativePath) {
 
 // A dropped file named in bytes that are not UTF-8 (an old Japanese name in
 // Shift_JIS, say) has no QString path that reaches it, so it is opened by
-// its bytes. The file stays open while the scan is read.
-std::unique_ptr<core::ScanSource> OpenDroppedFile(const platform::DragItem& item, QFile& file) {
+// its bytes.
+std::unique_ptr<core::ScanSource> OpenDroppedFile(const platform::DragItem& item) {
 #ifdef Q_OS_UNIX
   if (!item.FolderItemNativePath.isEmpty()) {
     // Non-blocking, so that a dropped pipe cannot hang the window; only a
@@ -69,14 +69,15 @@ std::unique_ptr<core::ScanSource> OpenDroppedFile(const platform::DragItem& item
       ::close(fd);
       return core::ScanSource::Refused(QStringLiteral("not a plain file"));
     }
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
       ::close(fd);
-      return core::ScanSource::Refused(file.errorString());
+      return core::ScanSource::Refused(file->errorString());
     }
-    return std::make_unique<core::ScanSource>(file);
+    // The source keeps the file open while the scan is read.
+    return std::make_unique<core::ScanSource>(std::move(file));
   }
 #endif
-  (void)file;
   return std::make_unique<core::ScanSource>(item.FolderItem);
 }
 
@@ -109,12 +110,11 @@ void Window1::OpenTifFile() {
 }
 
 void Window1::Canvas1_DropObject(const platform::DragItem& obj) {
-  QFile file;
   std::unique_ptr<core::ScanSource> scan;
   if (obj.PictureAvailable) {
     scan = std::make_unique<core::ScanSource>(obj.Picture);
   } else if (obj.FolderItemAvailable) {
-    scan = OpenDroppedFile(obj, file);
+    scan = OpenDroppedFile(obj);
   } else {
     Tell(kCannotOpen);
     return;

@@ -18,11 +18,7 @@ QSize& screenOverride() {
 }
 }  // namespace
 
-QSize Screen::AvailableSize() {
-  if (screenOverride().isValid()) return screenOverride();
-  if (QScreen* s = QGuiApplication::primaryScreen()) return s->availableGeometry().size();
-  return QSize(1024, 768);
-}
+QSize Screen::AvailableSize() { return AvailableGeometry().size(); }
 
 QRect Screen::AvailableGeometry(const QWidget* on) {
   QRect area(QPoint(0, 0), QSize(1024, 768));
