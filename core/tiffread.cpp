@@ -38,6 +38,7 @@ struct Handle {
   qint64 base;     // where the TIFF starts in the device
   qint64 pos = 0;  // from base
   QString error;
+  qint64 size = 0;  // the device's size when last asked (asking a file costs a system call)
 };
 
 Handle* H(thandle_t h) { return static_cast<Handle*>(h); }
@@ -45,7 +46,11 @@ Handle* H(thandle_t h) { return static_cast<Handle*>(h); }
 tmsize_t ReadProc(thandle_t h, void* buffer, tmsize_t size) {
   Handle* handle = H(h);
   const QMutexLocker locker(handle->lock);
-  if (!handle->device->seek(handle->base + handle->pos)) return 0;
+  // Past the end there is nothing to read, and a QBuffer would say so on the
+  // console if it were asked to seek there.
+  const qint64 at = handle->base + handle->pos;
+  if (at >= handle->size) handle->size = handle->device->size();
+  if (at >= handle->size || !handle->device->seek(at)) return 0;
   const qint64 n = handle->device->read(static_cast<char*>(buffer), size);
   if (n <= 0) return 0;
   handle->pos += n;

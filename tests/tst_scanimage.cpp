@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstring>
 
 #include "core/scaledcopy.h"
 #include "core/scanimage.h"
@@ -35,6 +36,47 @@ QString BandsDiffer(const QImage& img, Kind kind, int tolerance) {
   }
   return {};
 }
+
+// A device that hands its bytes over once, like a pipe.
+class Stream : public QIODevice {
+ public:
+  explicit Stream(QByteArray bytes) : bytes_(std::move(bytes)) { open(QIODevice::ReadOnly); }
+  bool isSequential() const override { return true; }
+  qint64 bytesAvailable() const override {
+    return bytes_.size() - at_ + QIODevice::bytesAvailable();
+  }
+
+ protected:
+  qint64 readData(char* out, qint64 most) override {
+    const qint64 n = std::min<qint64>(most, bytes_.size() - at_);
+    std::memcpy(out, bytes_.constData() + at_, std::size_t(n));
+    at_ += n;
+    return n;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  QByteArray bytes_;
+  qint64 at_ = 0;
+};
+
+// Every message Qt would print while it lives.
+class Console {
+ public:
+  Console() {
+    lines().clear();
+    previous_ = qInstallMessageHandler(&Console::take);
+  }
+  ~Console() { qInstallMessageHandler(previous_); }
+  static QStringList& lines() {
+    static QStringList l;
+    return l;
+  }
+
+ private:
+  static void take(QtMsgType, const QMessageLogContext&, const QString& text) { lines() << text; }
+  QtMessageHandler previous_;
+};
 
 bool IsGray(Kind kind) { return kind == Kind::Gray8 || kind == Kind::Gray16; }
 
@@ -389,6 +431,48 @@ class TestScanImage : public QObject {
     const core::ScanLoad scan = core::LoadScanFile(path);
     QVERIFY(scan.image.isNull());
     QVERIFY(!scan.error.isEmpty());
+  }
+
+  // A stream is copied before it is read; nothing that the copy is asked for
+  // is reported on the console, whether the file reads or not.
+  void streamsAreReadQuietly_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("reads");
+    QTest::newRow("whole TIFF") << "whole TIFF" << true;
+    QTest::newRow("TIFF without its directory") << "TIFF without its directory" << false;
+    QTest::newRow("TIFF data cut short") << "TIFF data cut short" << false;
+    QTest::newRow("JPEG cut short") << "JPEG cut short" << false;
+  }
+  void streamsAreReadQuietly() {
+    QFETCH(QString, what);
+    QFETCH(bool, reads);
+    const QImage gray = layouts::Gradient(true, 70, 45);
+    QByteArray bytes;
+    if (what.startsWith("JPEG")) {
+      bytes = layouts::JpegBytes(layouts::Jpeg(), gray);
+      bytes.truncate(bytes.size() / 2);
+    } else {
+      const QString path = Path("stream.tif");
+      QFile::remove(path);
+      layouts::Tiff layout;
+      layout.compression = COMPRESSION_LZW;
+      QVERIFY(layouts::WriteTiff(path, layout, gray, nullptr));
+      if (what == "TIFF data cut short") {
+        bytes = layouts::DirectoryFirst(path);
+        bytes.truncate(bytes.size() * 2 / 3);
+      } else {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        bytes = f.readAll();
+        // libtiff writes the directory after the data.
+        if (what == "TIFF without its directory") bytes.truncate(bytes.size() / 2);
+      }
+    }
+    Stream stream(bytes);
+    Console console;
+    const core::ScanLoad load = core::LoadScan(stream);
+    QCOMPARE(!load.image.isNull(), reads);
+    QCOMPARE(Console::lines(), QStringList());
   }
 
   void scaledCopy() {
