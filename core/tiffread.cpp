@@ -335,10 +335,14 @@ void TiffDecoder::unpack(const uint8_t* const* planes, uchar* out) const {
     std::memcpy(&v, base + 2 * i, 2);
     return To8(v);
   };
-  // Index or level of pixel x at under 8 bits.
+  // Index or level of pixel x at under 8 bits, first bit highest; one of 3,
+  // 5, 6 or 7 bits may run on into the next byte.
   const auto packed = [&](int x) -> uint32_t {
     const std::size_t bit = std::size_t(x) * bits_;
-    return (planes[0][bit >> 3] >> (8 - bits_ - int(bit & 7))) & ((1u << bits_) - 1);
+    const uint8_t* p = planes[0] + (bit >> 3);
+    const int end = int(bit & 7) + bits_;  // where the sample ends, from the byte's top bit
+    const uint32_t word = end <= 8 ? p[0] : uint32_t(p[0]) << 8 | p[1];
+    return word >> ((end <= 8 ? 8 : 16) - end) & ((1u << bits_) - 1);
   };
   switch (layout_) {
     case Layout::Gray: {

@@ -237,11 +237,17 @@ class TestScanImage : public QObject {
     pages.secondPage = true;
     QTest::newRow("first of two pages") << pages << 0;
 
-    QTest::newRow("palette 4-bit gray")
-        << colour(PHOTOMETRIC_PALETTE, 4, 1, COMPRESSION_LZW, false) << 0;
+    // Indices of 3, 5, 6 and 7 bits straddle bytes.
+    for (uint16_t bits = 1; bits <= 7; ++bits) {
+      QTest::addRow("palette %d-bit gray", bits)
+          << colour(PHOTOMETRIC_PALETTE, bits, 1, COMPRESSION_LZW, false) << 0;
+    }
     layouts::Tiff palette = colour(PHOTOMETRIC_PALETTE, 8, 1, COMPRESSION_NONE, false);
     palette.colourPalette = true;
     QTest::newRow("palette 8-bit colour") << palette << 0;
+    layouts::Tiff palette5 = colour(PHOTOMETRIC_PALETTE, 5, 1, COMPRESSION_NONE, false);
+    palette5.colourPalette = true;
+    QTest::newRow("palette 5-bit colour") << palette5 << 0;
 
     QTest::newRow("RGB 8-bit LZW") << colour(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW, false) << 0;
     QTest::newRow("RGB 16-bit planar Deflate")

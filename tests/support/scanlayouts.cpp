@@ -94,8 +94,8 @@ Pixel Encode(const Tiff& layout, QRgb truth) {
   return p;
 }
 
-// Packs samples MSB first, 16-bit ones in the machine's order (libtiff
-// records it).
+// Packs samples MSB first, a sample of under 8 bits across a byte boundary
+// where it falls, 16-bit ones in the machine's order (libtiff records it).
 void Put(uint8_t* row, std::size_t index, uint32_t value, int bits) {
   if (bits == 8) {
     row[index] = uint8_t(value);
@@ -103,8 +103,11 @@ void Put(uint8_t* row, std::size_t index, uint32_t value, int bits) {
     const uint16_t v = uint16_t(value);
     std::memcpy(row + 2 * index, &v, 2);
   } else {
-    const std::size_t bit = index * std::size_t(bits);
-    row[bit >> 3] |= uint8_t(value << (8 - bits - int(bit & 7)));
+    // Bit by bit, so that nothing here shares the reader's arithmetic.
+    for (int b = 0; b < bits; ++b) {
+      const std::size_t bit = index * std::size_t(bits) + std::size_t(b);
+      if (value >> (bits - 1 - b) & 1u) row[bit >> 3] |= uint8_t(0x80u >> (bit & 7));
+    }
   }
 }
 
