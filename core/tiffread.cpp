@@ -83,12 +83,21 @@ int CloseProc(thandle_t) { return 0; }
 int MapProc(thandle_t, void**, toff_t*) { return 0; }
 void UnmapProc(thandle_t, void*, toff_t) {}
 
-void Keep(Handle* handle, const char* module, const char* fmt, va_list ap) {
+// An orientation outside 1 .. 8, which libtiff reports as an error and
+// leaves unset: the page is read as stored, as a JPEG's EXIF orientation
+// outside 1 .. 8 is.
+bool BadOrientation(const char* text) {
+  return std::strncmp(text, "Bad value ", 10) == 0 &&
+         std::strstr(text, " for \"Orientation\" tag") != nullptr;
+}
+
+void Keep(Handle* handle, const char* module, const char* fmt, va_list ap, bool error) {
   if (!handle->error.isEmpty()) return;
   char buffer[512];
   std::vsnprintf(buffer, sizeof buffer, fmt, ap);
   // The handle has no name of its own; the file is named by whoever logs.
   const char* text = std::strncmp(buffer, ": ", 2) == 0 ? buffer + 2 : buffer;
+  if (error && BadOrientation(text)) return;
   handle->error = module && *module ? QString::fromLocal8Bit(module) + QStringLiteral(": ") +
                                           QString::fromLocal8Bit(text)
                                     : QString::fromLocal8Bit(text);
@@ -96,7 +105,7 @@ void Keep(Handle* handle, const char* module, const char* fmt, va_list ap) {
 
 // Keeps the first error for the caller; libtiff would print it otherwise.
 int ErrorHandler(TIFF*, void* user, const char* module, const char* fmt, va_list ap) {
-  Keep(static_cast<Handle*>(user), module, fmt, ap);
+  Keep(static_cast<Handle*>(user), module, fmt, ap, true);
   return 1;
 }
 
@@ -105,7 +114,7 @@ int ErrorHandler(TIFF*, void* user, const char* module, const char* fmt, va_list
 // missing entropy-coded data.
 int WarningHandler(TIFF*, void* user, const char* module, const char* fmt, va_list ap) {
   if (module && std::strcmp(module, "JPEGLib") == 0)
-    Keep(static_cast<Handle*>(user), module, fmt, ap);
+    Keep(static_cast<Handle*>(user), module, fmt, ap, false);
   return 1;
 }
 
@@ -136,7 +145,9 @@ struct Opened {
     // "m": no memory mapping, everything goes through the device.
     tif.reset(TIFFClientOpenExt("", "rm", &handle, ReadProc, WriteProc, SeekProc, CloseProc,
                                 SizeProc, MapProc, UnmapProc, options.get()));
-    return tif != nullptr;
+    // An error that libtiff reads on after (a tag it cannot take, say)
+    // refuses the file all the same: nothing is decoded or allocated for it.
+    return tif != nullptr && handle.error.isEmpty();
   }
   QString failure(const char* fallback) const {
     return handle.error.isEmpty() ? QString::fromLatin1(fallback) : handle.error;
@@ -210,7 +221,13 @@ bool TiffDecoder::readHeader(ScanHeader* header, QString* error) {
   header->width = static_cast<int>(width_);
   header->height = static_cast<int>(height_);
   header->orientation = orientation >= 1 && orientation <= 8 ? orientation : 1;
-  return chooseLayout(error);
+  if (!chooseLayout(error)) return false;
+  // The sizes libtiff works out may be found wrong on the way.
+  if (!main_->handle.error.isEmpty()) {
+    *error = main_->handle.error;
+    return false;
+  }
+  return true;
 }
 
 bool TiffDecoder::chooseLayout(QString* error) {

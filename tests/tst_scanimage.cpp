@@ -276,7 +276,9 @@ class TestScanImage : public QObject {
     // Not JPEG-compressed: converted by libtiff's RGBA interface.
     QTest::newRow("YCbCr uncompressed")
         << colour(PHOTOMETRIC_YCBCR, 8, 3, COMPRESSION_NONE, false) << 1;
-    for (uint16_t o = 2; o <= 8; ++o) {
+    // 0 and 9 are no orientation: read as stored, as a JPEG's EXIF one is.
+    for (uint16_t o = 0; o <= 9; ++o) {
+      if (o == 1) continue;
       layouts::Tiff turned = colour(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW, false);
       turned.orientation = o;
       QTest::addRow("RGB orientation %d", o) << turned << 0;
@@ -320,6 +322,7 @@ class TestScanImage : public QObject {
     QTest::newRow("EXIF orientation 6, 1/8") << jpeg(3, false, 6) << QSize(6, 9);
     QTest::newRow("EXIF orientation 8, progressive") << jpeg(1, true, 8) << QSize(13, 20);
     QTest::newRow("EXIF orientation 1") << jpeg(3, false, 1) << QSize(20, 13);
+    QTest::newRow("EXIF orientation 9, read as 1") << jpeg(3, false, 9) << QSize(20, 13);
   }
   void jpegSampleLayouts() {
     QFETCH(layouts::Jpeg, layout);
@@ -437,6 +440,40 @@ class TestScanImage : public QObject {
     const core::ScanLoad scan = core::LoadScanFile(path);
     QVERIFY(scan.image.isNull());
     QVERIFY(!scan.error.isEmpty());
+  }
+
+  // Files that must be refused with a reason: where the header shows it
+  // already, by the source itself, before anything is decoded.
+  void hostileFilesAreRefused_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("byHeader");
+    QTest::addColumn<QString>("reason");  // part of the reason given
+    // libtiff reports the tag and reads on; the rows would take 450 MB.
+    QTest::newRow("custom tag of unknown type")
+        << "custom tag of unknown type" << true << "custom tag 60000";
+  }
+  void hostileFilesAreRefused() {
+    QFETCH(QString, what);
+    QFETCH(bool, byHeader);
+    QFETCH(QString, reason);
+    const QString path = Path("hostile-" + QString(what).replace(' ', '-').replace('/', '-'));
+    QFile::remove(path);
+    const auto write = [&](const QByteArray& bytes) {
+      QFile f(path);
+      return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    if (what == "custom tag of unknown type") {
+      QVERIFY(write(layouts::UnknownTypeTagTiff()));
+    }
+    core::ScanSource source(path);
+    QCOMPARE(source.ok(), !byHeader);
+    QString why = source.error();
+    if (source.ok()) {
+      const core::ScanLoad load = source.read(source.size().width(), source.size().height());
+      QVERIFY(load.image.isNull());
+      why = load.error;
+    }
+    QVERIFY2(why.contains(reason), qPrintable(why));
   }
 
   // A stream is copied before it is read; nothing that the copy is asked for

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 // clang-format off
@@ -111,6 +112,36 @@ void Put(uint8_t* row, std::size_t index, uint32_t value, int bits) {
   }
 }
 
+// Sets the SHORT value of a tag in the first directory of a classic TIFF,
+// for values libtiff will not write.
+bool SetShortTag(const QString& path, uint16_t tag, uint16_t value) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadWrite)) return false;
+  QByteArray bytes = f.readAll();
+  if (bytes.size() < 8) return false;
+  const bool little = bytes.startsWith("II");
+  const auto at = [&](qsizetype i) { return uint32_t(uchar(bytes[i])); };
+  const auto u16 = [&](qsizetype i) {
+    return little ? at(i) | at(i + 1) << 8 : at(i) << 8 | at(i + 1);
+  };
+  const auto u32 = [&](qsizetype i) {
+    return little ? u16(i) | u16(i + 2) << 16 : u16(i) << 16 | u16(i + 2);
+  };
+  if (u16(2) != 42) return false;
+  const qsizetype ifd = qsizetype(u32(4));
+  if (ifd + 2 > bytes.size()) return false;
+  const uint32_t entries = u16(ifd);
+  for (uint32_t i = 0; i < entries; ++i) {
+    const qsizetype entry = ifd + 2 + qsizetype(i) * 12;
+    if (entry + 12 > bytes.size()) return false;
+    if (u16(entry) != tag || u16(entry + 2) != 3) continue;
+    bytes[entry + 8] = char(little ? value & 0xff : value >> 8);
+    bytes[entry + 9] = char(little ? value >> 8 : value & 0xff);
+    return f.seek(0) && f.write(bytes) == bytes.size();
+  }
+  return false;
+}
+
 }  // namespace
 
 QImage Gradient(bool gray, int width, int height) {
@@ -125,7 +156,13 @@ QImage Gradient(bool gray, int width, int height) {
   return img;
 }
 
-bool WriteTiff(const QString& path, const Tiff& layout, const QImage& truth, QImage* expected) {
+namespace {
+
+bool KnownOrientation(const Tiff& layout) {
+  return layout.orientation >= 1 && layout.orientation <= 8;
+}
+
+bool WritePages(const QString& path, const Tiff& layout, const QImage& truth, QImage* expected) {
   std::unique_ptr<TIFF, TiffCloser> tif(TIFFOpen(QFile::encodeName(path).constData(), layout.mode));
   if (!tif) return false;
   TIFF* t = tif.get();
@@ -145,7 +182,7 @@ bool WriteTiff(const QString& path, const Tiff& layout, const QImage& truth, QIm
     TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, layout.bits);
     TIFFSetField(t, TIFFTAG_PLANARCONFIG, planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
     TIFFSetField(t, TIFFTAG_PHOTOMETRIC, layout.photometric);
-    TIFFSetField(t, TIFFTAG_ORIENTATION, layout.orientation);
+    TIFFSetField(t, TIFFTAG_ORIENTATION, KnownOrientation(layout) ? layout.orientation : 1);
     TIFFSetField(t, TIFFTAG_COMPRESSION, layout.compression);
     const int colour =
         layout.photometric == PHOTOMETRIC_SEPARATED                                        ? 4
@@ -239,6 +276,14 @@ bool WriteTiff(const QString& path, const Tiff& layout, const QImage& truth, QIm
   if (layout.secondPage && !writePage(true)) return false;
   if (expected) *expected = Turned(*expected, layout.orientation);
   return true;
+}
+
+}  // namespace
+
+bool WriteTiff(const QString& path, const Tiff& layout, const QImage& truth, QImage* expected) {
+  if (!WritePages(path, layout, truth, expected)) return false;
+  // libtiff writes no orientation it does not know: it is set afterwards.
+  return KnownOrientation(layout) || SetShortTag(path, TIFFTAG_ORIENTATION, layout.orientation);
 }
 
 QByteArray JpegBytes(const Jpeg& layout, const QImage& truth) {
@@ -372,6 +417,36 @@ int MaxDifference(const QImage& a, const QImage& b) {
 }  // namespace layouts
 
 namespace layouts {
+
+QByteArray UnknownTypeTagTiff() {
+  struct Entry {
+    uint16_t tag, type;
+    uint32_t count, value;
+  };
+  const uint32_t dataAt = 8 + 2 + 10 * 12 + 4;
+  const Entry entries[] = {
+      {256, 4, 1, 65303},  {257, 4, 1, 1},    {258, 3, 1, 8}, {259, 3, 1, 1},  {262, 3, 1, 1},
+      {273, 4, 1, dataAt}, {277, 3, 1, 6913}, {278, 4, 1, 1}, {279, 4, 1, 16}, {60000, 99, 5, 200}};
+  QByteArray out("II\x2a\x00\x08\x00\x00\x00", 8);
+  const auto u16 = [&](uint32_t v) {
+    out.append(char(v & 0xff));
+    out.append(char((v >> 8) & 0xff));
+  };
+  const auto u32 = [&](uint32_t v) {
+    u16(v & 0xffff);
+    u16(v >> 16);
+  };
+  u16(uint32_t(std::size(entries)));
+  for (const Entry& e : entries) {
+    u16(e.tag);
+    u16(e.type);
+    u32(e.count);
+    u32(e.value);
+  }
+  u32(0);
+  out.append(16, '\x80');
+  return out;
+}
 
 QByteArray DirectoryFirst(const QString& path) {
   std::unique_ptr<TIFF, TiffCloser> tif(TIFFOpen(QFile::encodeName(path).constData(), "r"));

@@ -23,9 +23,9 @@ struct Tiff {
   int tile = 0;  // tile side; 0 for strips
   uint32_t rowsPerStrip = 16;
   uint16_t compression = 1;  // COMPRESSION_NONE
-  uint16_t orientation = 1;
-  const char* mode = "w";   // "w8" BigTIFF, "wb" big-endian
-  bool secondPage = false;  // a second, different page follows
+  uint16_t orientation = 1;  // outside 1 .. 8 too (classic TIFFs only)
+  const char* mode = "w";    // "w8" BigTIFF, "wb" big-endian
+  bool secondPage = false;   // a second, different page follows
   bool colourPalette = false;
 };
 
@@ -63,6 +63,12 @@ int MaxDifference(const QImage& a, const QImage& b);
 }  // namespace layouts
 
 namespace layouts {
+
+// A TIFF as a hostile file may be made: 65303 pixels wide, one row of
+// 6913 8-bit samples a pixel, whose directory holds a custom tag of a type
+// that libtiff does not know. libtiff reports that as an error and opens
+// the file all the same.
+QByteArray UnknownTypeTagTiff();
 
 // The first page of an 8-bit gray TIFF (striped or tiled, compressed without
 // tables) rewritten with its directory ahead of the image data, as many
