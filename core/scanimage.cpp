@@ -3,6 +3,17 @@
 #include <QBuffer>
 #include <QFile>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#else
+#include <QFileInfo>
+#endif
+
 #include "core/scaledcopy.h"
 #include "core/scandecoder.h"
 
@@ -36,12 +47,44 @@ ScanSource::ScanSource(std::unique_ptr<QIODevice> device) : owned_(std::move(dev
   openDevice(*owned_);
 }
 
-ScanSource::ScanSource(const QString& path) {
-  auto file = std::make_unique<QFile>(path);
+ScanSource::ScanSource(const QString& path) { openPath(QFile::encodeName(path)); }
+
+std::unique_ptr<ScanSource> ScanSource::FromNativePath(const QByteArray& path) {
+  std::unique_ptr<ScanSource> source(new ScanSource());
+  source->openPath(path);
+  return source;
+}
+
+void ScanSource::openPath(const QByteArray& nativePath) {
+  auto file = std::make_unique<QFile>();
+#ifdef Q_OS_UNIX
+  const int fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    error_ = QString::fromLocal8Bit(std::strerror(errno));
+    return;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    error_ = QStringLiteral("not a plain file");
+    return;
+  }
+  if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    error_ = file->errorString();
+    return;
+  }
+#else
+  file->setFileName(QFile::decodeName(nativePath));
+  if (!QFileInfo(file->fileName()).isFile()) {
+    error_ = QStringLiteral("not a plain file");
+    return;
+  }
   if (!file->open(QIODevice::ReadOnly)) {
     error_ = file->errorString();
     return;
   }
+#endif
   owned_ = std::move(file);
   openDevice(*owned_);
 }
@@ -53,12 +96,6 @@ ScanSource::ScanSource(const QImage& picture) : picture_(picture) {
     return;
   }
   size_ = picture_.size();
-}
-
-std::unique_ptr<ScanSource> ScanSource::Refused(const QString& why) {
-  auto source = std::make_unique<ScanSource>(QImage());
-  source->error_ = why.isEmpty() ? QStringLiteral("the file cannot be read") : why;
-  return source;
 }
 
 ScanSource::~ScanSource() = default;

@@ -41,10 +41,14 @@ class ScanSource {
   explicit ScanSource(QIODevice& device);
   // The same, for a device the source keeps (open) as long as it lives.
   explicit ScanSource(std::unique_ptr<QIODevice> device);
+  // A file by its path. Only a plain file is read (after symbolic links),
+  // opened without waiting: a FIFO named like a scan would block for ever,
+  // and a device such as /dev/zero would be read up to the size bound.
   explicit ScanSource(const QString& path);
+  // The same, by the path's bytes in the file system: a name in a legacy
+  // encoding (Shift_JIS, say) has no QString path that reaches it.
+  static std::unique_ptr<ScanSource> FromNativePath(const QByteArray& path);
   explicit ScanSource(const QImage& picture);
-  // A source that could not be had at all, for the reason given.
-  static std::unique_ptr<ScanSource> Refused(const QString& why);
   ~ScanSource();
   ScanSource(const ScanSource&) = delete;
   ScanSource& operator=(const ScanSource&) = delete;
@@ -63,6 +67,8 @@ class ScanSource {
   ScanLoad read(int width, int height);
 
  private:
+  ScanSource() = default;
+  void openPath(const QByteArray& nativePath);
   void openDevice(QIODevice& device);
 
   std::unique_ptr<QIODevice> owned_;  // the file or the copy of a stream

@@ -14,15 +14,6 @@
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#endif
-
 namespace {
 
 const char kOpenPrompt[] =
@@ -58,26 +49,9 @@ QByteArray BaseName(const QByteArray& nativePath) {
 // Shift_JIS, say) has no QString path that reaches it, so it is opened by
 // its bytes.
 std::unique_ptr<core::ScanSource> OpenDroppedFile(const platform::DragItem& item) {
-#ifdef Q_OS_UNIX
   if (!item.FolderItemNativePath.isEmpty()) {
-    // Non-blocking, so that a dropped pipe cannot hang the window; only a
-    // plain file is read.
-    const int fd = ::open(item.FolderItemNativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return core::ScanSource::Refused(QString::fromLocal8Bit(std::strerror(errno)));
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      ::close(fd);
-      return core::ScanSource::Refused(QStringLiteral("not a plain file"));
-    }
-    auto file = std::make_unique<QFile>();
-    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-      ::close(fd);
-      return core::ScanSource::Refused(file->errorString());
-    }
-    // The source keeps the file open while the scan is read.
-    return std::make_unique<core::ScanSource>(std::move(file));
+    return core::ScanSource::FromNativePath(item.FolderItemNativePath);
   }
-#endif
   return std::make_unique<core::ScanSource>(item.FolderItem);
 }
 

@@ -1,5 +1,6 @@
 // Opening chart scans: every TIFF layout and compression a scanner writes,
 // baseline and progressive JPEG, large pages, and refusals.
+#include <sys/stat.h>
 #include <tiffio.h>
 
 #include <QBuffer>
@@ -448,6 +449,10 @@ class TestScanImage : public QObject {
     QTest::addColumn<QString>("what");
     QTest::addColumn<bool>("byHeader");
     QTest::addColumn<QString>("reason");  // part of the reason given
+    QTest::newRow("named pipe") << "named pipe" << true << "not a plain file";
+    QTest::newRow("link to /dev/zero") << "link to /dev/zero" << true << "not a plain file";
+    QTest::newRow("folder") << "folder" << true << "not a plain file";
+    QTest::newRow("missing") << "missing" << true << "No such file";
     // libtiff reports the tag and reads on; the rows would take 450 MB.
     QTest::newRow("custom tag of unknown type")
         << "custom tag of unknown type" << true << "custom tag 60000";
@@ -462,7 +467,13 @@ class TestScanImage : public QObject {
       QFile f(path);
       return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
     };
-    if (what == "custom tag of unknown type") {
+    if (what == "named pipe") {
+      QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (what == "link to /dev/zero") {
+      QVERIFY(QFile::link("/dev/zero", path));
+    } else if (what == "folder") {
+      QVERIFY(QDir().mkpath(path));
+    } else if (what == "custom tag of unknown type") {
       QVERIFY(write(layouts::UnknownTypeTagTiff()));
     }
     core::ScanSource source(path);

@@ -1,6 +1,7 @@
 // Opening a chart scan through the main window: the open dialog and drops,
 // fitting to the screen, the title, and refusing bad input without losing
 // anything.
+#include <sys/stat.h>
 #include <tiffio.h>
 
 #include <QAction>
@@ -566,7 +567,7 @@ class TestScanOpen : public QObject {
     QTest::addColumn<bool>("dropped");
     for (const char* what :
          {"cancelled", "empty", "not an image", "png named tif", "over the size bound", "cut short",
-          "thinner than a pixel", "missing file", "folder"}) {
+          "thinner than a pixel", "missing file", "folder", "named pipe", "link to a device"}) {
       QTest::newRow(qPrintable(QString("%1, dialog").arg(what))) << QString(what) << false;
       if (QString(what) != "cancelled")
         QTest::newRow(qPrintable(QString("%1, drop").arg(what))) << QString(what) << true;
@@ -582,6 +583,10 @@ class TestScanOpen : public QObject {
 
     QString path = Path("bad_" + QString(what).replace(' ', '_') + ".tif");
     if (what != "folder") QFile::remove(path);
+    // A pipe and a device named like a scan: neither is read at all, so
+    // neither can hang the window or fill its memory.
+    if (what == "named pipe") QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (what == "link to a device") QVERIFY(QFile::link("/dev/zero", path));
     if (what == "empty" || what == "not an image") {
       QFile f(path);
       QVERIFY(f.open(QIODevice::WriteOnly));
