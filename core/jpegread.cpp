@@ -50,6 +50,18 @@ struct SourceManager {
   std::longjmp(err->jump, 1);
 }
 
+// libjpeg calls this as it decodes, once for every row of blocks of every
+// scan: the first call in the scan past the limit refuses the file, leaving
+// libjpeg the way an error does.
+void CountScans(j_common_ptr cinfo) {
+  if (!cinfo->is_decompressor) return;
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= kMaxJpegScans) return;
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  std::snprintf(err->message, sizeof err->message, "the JPEG file has more than %d scans",
+                kMaxJpegScans);
+  std::longjmp(err->jump, 1);
+}
+
 // Warnings that do not mean lost or corrupt image data.
 bool Harmless(int code) {
   return code == JWRN_JFIF_MAJOR || code == JWRN_ADOBE_XFORM || code == JWRN_BOGUS_ICC;
@@ -133,6 +145,7 @@ int ExifOrientation(const JOCTET* data, unsigned size) {
 struct JpegState {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
+  jpeg_progress_mgr progress;
   std::unique_ptr<SourceManager> src;
   bool created = false;
   bool gray = false;
@@ -150,6 +163,7 @@ bool ReadHeaderGuarded(JpegState* s) {
   // Progressive files keep every coefficient; let them take no more than a
   // decoded page may.
   s->cinfo.mem->max_memory_to_use = static_cast<long>(kMaxDecodedBytes);
+  s->cinfo.progress = &s->progress;
   s->cinfo.src = &s->src->pub;
   jpeg_save_markers(&s->cinfo, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(&s->cinfo, TRUE);
@@ -219,6 +233,8 @@ class JpegDecoder final : public ScanDecoder {
     state_->err.pub.error_exit = ErrorExit;
     state_->err.pub.emit_message = EmitMessage;
     state_->err.message[0] = '\0';
+    state_->progress = {};
+    state_->progress.progress_monitor = CountScans;
     state_->src = std::make_unique<SourceManager>();
     SourceManager& src = *state_->src;
     src.device = &device;

@@ -20,6 +20,14 @@ namespace core {
 inline constexpr int kMaxDecodedMegabytes = 1024;
 inline constexpr qint64 kMaxDecodedBytes = qint64{kMaxDecodedMegabytes} * 1024 * 1024;
 
+// The most scans a JPEG may have. Every scan of a progressive file passes
+// over the whole page, however little it adds, so a file of a few hundred KB
+// with hundreds of scans keeps the program busy for many seconds. libjpeg
+// writes at most 18 for the colour spaces read here (CMYK; 10 for YCbCr, 6
+// for gray), and encoders that tune the scans write a few dozen at most;
+// 100 leaves room for hand-made scripts.
+inline constexpr int kMaxJpegScans = 100;
+
 struct ScanLoad {
   // Grayscale8 for gray scans read at full size (16-bit gray scaled to 8
   // bits, bilevel as 0 and 255), RGB32 for everything else; null when

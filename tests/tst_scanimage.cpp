@@ -324,6 +324,9 @@ class TestScanImage : public QObject {
     QTest::newRow("EXIF orientation 8, progressive") << jpeg(1, true, 8) << QSize(13, 20);
     QTest::newRow("EXIF orientation 1") << jpeg(3, false, 1) << QSize(20, 13);
     QTest::newRow("EXIF orientation 9, read as 1") << jpeg(3, false, 9) << QSize(20, 13);
+    layouts::Jpeg scans = jpeg(1, true);
+    scans.scans = core::kMaxJpegScans;
+    QTest::newRow("gray progressive, as many scans as taken") << scans << QSize(41, 30);
   }
   void jpegSampleLayouts() {
     QFETCH(layouts::Jpeg, layout);
@@ -456,6 +459,8 @@ class TestScanImage : public QObject {
     // libtiff reports the tag and reads on; the rows would take 450 MB.
     QTest::newRow("custom tag of unknown type")
         << "custom tag of unknown type" << true << "custom tag 60000";
+    QTest::newRow("one scan too many") << "one scan too many" << false << "scans";
+    QTest::newRow("694 scans") << "694 scans" << false << "scans";
   }
   void hostileFilesAreRefused() {
     QFETCH(QString, what);
@@ -475,6 +480,11 @@ class TestScanImage : public QObject {
       QVERIFY(QDir().mkpath(path));
     } else if (what == "custom tag of unknown type") {
       QVERIFY(write(layouts::UnknownTypeTagTiff()));
+    } else if (what.endsWith("scans") || what == "one scan too many") {
+      layouts::Jpeg layout;
+      layout.progressive = true;
+      layout.scans = what == "694 scans" ? 694 : core::kMaxJpegScans + 1;
+      QVERIFY(write(layouts::JpegBytes(layout, layouts::Gradient(true, 64, 48))));
     }
     core::ScanSource source(path);
     QCOMPARE(source.ok(), !byHeader);

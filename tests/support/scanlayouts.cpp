@@ -286,6 +286,37 @@ bool WriteTiff(const QString& path, const Tiff& layout, const QImage& truth, QIm
   return KnownOrientation(layout) || SetShortTag(path, TIFFTAG_ORIENTATION, layout.orientation);
 }
 
+namespace {
+
+// A progressive script of layout.scans scans for one component: the DC
+// coefficients in one scan, then each AC coefficient on its own, the first
+// (scans - 64) % 63 of them and then every one sent in more steps of
+// successive approximation, as far as the 10 that libjpeg admits.
+std::vector<jpeg_scan_info> ScanScript(const Jpeg& layout) {
+  std::vector<jpeg_scan_info> script;
+  if (layout.scans < 64 || layout.scans > 64 + 63 * 10 || layout.components != 1) return script;
+  const auto scan = [&](int first, int last, int high, int low) {
+    jpeg_scan_info info = {};
+    info.comps_in_scan = 1;
+    info.component_index[0] = 0;
+    info.Ss = first;
+    info.Se = last;
+    info.Ah = high;
+    info.Al = low;
+    script.push_back(info);
+  };
+  scan(0, 0, 0, 0);
+  const int extra = layout.scans - 64;
+  for (int k = 1; k <= 63; ++k) {
+    const int steps = extra / 63 + (k <= extra % 63 ? 1 : 0);
+    scan(k, k, 0, steps);
+    for (int bit = steps; bit > 0; --bit) scan(k, k, bit, bit - 1);
+  }
+  return script;
+}
+
+}  // namespace
+
 QByteArray JpegBytes(const Jpeg& layout, const QImage& truth) {
   jpeg_compress_struct c;
   jpeg_error_mgr err;
@@ -308,6 +339,11 @@ QByteArray JpegBytes(const Jpeg& layout, const QImage& truth) {
   }
   if (layout.components == 4) c.write_Adobe_marker = layout.adobe ? TRUE : FALSE;
   if (layout.progressive) jpeg_simple_progression(&c);
+  const std::vector<jpeg_scan_info> script = ScanScript(layout);
+  if (!script.empty()) {
+    c.scan_info = script.data();
+    c.num_scans = int(script.size());
+  }
   jpeg_start_compress(&c, TRUE);
   if (layout.orientation > 0) {
     // Exif, big-endian TIFF, IFD 0 at 8 with one SHORT entry.

@@ -41,6 +41,9 @@ struct Jpeg {
   bool adobe = true;    // CMYK only: with Adobe's marker, inks stored inverted
   int orientation = 0;  // EXIF orientation; 0 writes no EXIF block
   int quality = 100;
+  // Gray only: a progressive file of this many scans (64 .. 694), each AC
+  // coefficient in scans of its own; 0 leaves the scans to libjpeg.
+  int scans = 0;
 };
 
 // As WriteTiff, for JPEG (the expected picture carries no compression loss).
