@@ -179,6 +179,27 @@ QImage PictureRows::take() {
   return std::move(owned_);
 }
 
+std::vector<int> SplitAtBands(int sourceHeight, int height, int bandRows, int parts) {
+  std::vector<int> firsts{0};
+  if (sourceHeight >= 1 && height >= 1 && height <= sourceHeight && bandRows >= 1) {
+    const qint64 bands = (qint64{sourceHeight} + bandRows - 1) / bandRows;
+    const qint64 count = std::min<qint64>(parts, bands);
+    // As PictureRows works out the source rows of a part.
+    const double step = static_cast<double>(sourceHeight) / height;
+    const auto firstSource = [&](int row) { return static_cast<qint64>(std::floor(row * step)); };
+    for (qint64 k = 1; k < count; ++k) {
+      const qint64 bandStart = bands * k / count * bandRows;
+      // The first output row whose source rows begin at or after the band.
+      int row = static_cast<int>(std::min<double>(std::ceil(bandStart / step), height));
+      while (row > 0 && firstSource(row - 1) >= bandStart) --row;
+      while (row < height && firstSource(row) < bandStart) ++row;
+      if (row > firsts.back() && row < height) firsts.push_back(row);
+    }
+  }
+  firsts.push_back(height);
+  return firsts;
+}
+
 QImage ScaledCopy(const QImage& source, int width, int height) {
   if (source.isNull() || width < 1 || height < 1) return QImage();
   if (width > source.width() || height > source.height()) {

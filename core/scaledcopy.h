@@ -72,6 +72,17 @@ class PictureRows {
   std::vector<float> weights_;
 };
 
+// Where to share out the building of a picture `height` rows high from
+// sourceHeight rows stored in bands of bandRows rows (strips, or rows of
+// tiles: each decodes only from its first row) among at most `parts` parts
+// that each decode bands of their own: the first output row of each part,
+// then `height`. Every part's source rows begin in a band that no other
+// part begins in, so no band is decoded from its start twice; an output row
+// that covers a boundary between bands is the earlier part's, which reads
+// no more of the later band than that row covers. There are never more
+// parts than bands.
+std::vector<int> SplitAtBands(int sourceHeight, int height, int bandRows, int parts);
+
 // The whole of source scaled into a new width x height picture of depth 32
 // (RGB32): area-averaged when it shrinks. Null when the size is below one
 // pixel or the source is null.

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "core/scaledcopy.h"
@@ -154,6 +155,71 @@ struct Opened {
   }
 };
 
+// How a page is stored, as one libtiff handle reads it: everything that the
+// unpacking and the band reading depend on, worked out in this one place.
+// The header's is kept; every other handle on the file must find the same,
+// or the file has changed under the reader.
+struct Storage {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  uint16_t bits = 1;
+  uint16_t samples = 1;
+  uint16_t planar = PLANARCONFIG_CONTIG;
+  uint16_t photometric = PHOTOMETRIC_MINISWHITE;
+  uint16_t format = SAMPLEFORMAT_UINT;
+  uint16_t inkSet = INKSET_CMYK;
+  uint16_t compression = COMPRESSION_NONE;
+  bool tiled = false;
+  // The bands, for the layouts unpacked here. A band is a strip or a row of
+  // tiles: it decodes only from its first row.
+  uint32_t tileWidth = 0;  // 0 for strips
+  uint32_t bandRows = 0;   // rows of a strip, or the height of a tile
+  qint64 rowBytes = 0;     // a row of a strip, or of a tile, in one plane
+  qint64 tileBytes = 0;
+
+  bool operator==(const Storage& o) const {
+    return std::tie(width, height, bits, samples, planar, photometric, format, inkSet, compression,
+                    tiled, tileWidth, bandRows, rowBytes, tileBytes) ==
+           std::tie(o.width, o.height, o.bits, o.samples, o.planar, o.photometric, o.format,
+                    o.inkSet, o.compression, o.tiled, o.tileWidth, o.bandRows, o.rowBytes,
+                    o.tileBytes);
+  }
+  bool operator!=(const Storage& o) const { return !(*this == o); }
+};
+
+Storage ReadStorage(TIFF* tif) {
+  Storage s;
+  TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &s.width);
+  TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &s.height);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &s.bits);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &s.samples);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &s.planar);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &s.format);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_INKSET, &s.inkSet);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &s.compression);
+  if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &s.photometric)) {
+    s.photometric = s.samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
+  }
+  s.tiled = TIFFIsTiled(tif);
+  return s;
+}
+
+// The bands, once the handle has been told how to decode (libtiff's sizes
+// depend on it).
+void ReadBands(TIFF* tif, Storage* s) {
+  if (s->tiled) {
+    TIFFGetField(tif, TIFFTAG_TILEWIDTH, &s->tileWidth);
+    TIFFGetField(tif, TIFFTAG_TILELENGTH, &s->bandRows);
+    s->rowBytes = TIFFTileRowSize64(tif);
+    s->tileBytes = TIFFTileSize64(tif);
+  } else {
+    uint32_t rowsPerStrip = s->height;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    s->bandRows = std::clamp<uint32_t>(rowsPerStrip, 1, s->height);
+    s->rowBytes = TIFFScanlineSize64(tif);
+  }
+}
+
 class TiffDecoder final : public ScanDecoder {
  public:
   explicit TiffDecoder(QIODevice& device)
@@ -182,21 +248,16 @@ class TiffDecoder final : public ScanDecoder {
   bool readTiles(Opened& file, PictureRows& rows, QString* error) const;
   bool readRgba(Opened& file, PictureRows& rows, QString* error) const;
   bool readPart(Opened& file, PictureRows& rows, QString* error) const;
-  // How many threads read the page into a picture this many rows high:
-  // strips and tiles decode independently.
+  // How many threads at most read the page into a picture this many rows
+  // high: strips and tiles decode independently.
   int threadsFor(int height) const;
 
   QMutex lock_;
   std::unique_ptr<Opened> main_;
+  Storage stored_;
   bool jpegRgb_ = false;   // libjpeg is to give RGB for YCbCr
   bool rowByRow_ = false;  // strips too large for a band are read by scanline
   qint64 bandBytes_ = 0;
-  uint32_t width_ = 0;
-  uint32_t height_ = 0;
-  uint16_t bits_ = 1;
-  uint16_t samples_ = 1;
-  uint16_t planar_ = PLANARCONFIG_CONTIG;
-  uint16_t photometric_ = PHOTOMETRIC_MINISWHITE;
   Layout layout_ = Layout::Gray;
   bool gray_ = true;  // the picture is gray
   bool invert_ = false;
@@ -210,16 +271,16 @@ bool TiffDecoder::readHeader(ScanHeader* header, QString* error) {
     return false;
   }
   TIFF* tif = main_->tif.get();
-  TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width_);
-  TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height_);
-  if (width_ == 0 || height_ == 0 || width_ > 0x7fffffff || height_ > 0x7fffffff) {
+  stored_ = ReadStorage(tif);
+  if (stored_.width == 0 || stored_.height == 0 || stored_.width > 0x7fffffff ||
+      stored_.height > 0x7fffffff) {
     *error = QStringLiteral("the TIFF image has no pixels");
     return false;
   }
   uint16_t orientation = ORIENTATION_TOPLEFT;
   TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
-  header->width = static_cast<int>(width_);
-  header->height = static_cast<int>(height_);
+  header->width = static_cast<int>(stored_.width);
+  header->height = static_cast<int>(stored_.height);
   header->orientation = orientation >= 1 && orientation <= 8 ? orientation : 1;
   if (!chooseLayout(error)) return false;
   // The sizes libtiff works out may be found wrong on the way.
@@ -232,47 +293,36 @@ bool TiffDecoder::readHeader(ScanHeader* header, QString* error) {
 
 bool TiffDecoder::chooseLayout(QString* error) {
   TIFF* tif = main_->tif.get();
-  uint16_t format = SAMPLEFORMAT_UINT;
-  uint16_t inkSet = INKSET_CMYK;
-  uint16_t compression = COMPRESSION_NONE;
-  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits_);
-  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples_);
-  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar_);
-  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format);
-  TIFFGetFieldDefaulted(tif, TIFFTAG_INKSET, &inkSet);
-  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
-  if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric_)) {
-    photometric_ = samples_ >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
-  }
-  if (format == SAMPLEFORMAT_IEEEFP || format == SAMPLEFORMAT_COMPLEXIEEEFP) {
+  const Storage& s = stored_;
+  if (s.format == SAMPLEFORMAT_IEEEFP || s.format == SAMPLEFORMAT_COMPLEXIEEEFP) {
     *error = QStringLiteral("floating-point TIFF samples are not supported");
     return false;
   }
-  if (samples_ == 0) {
+  if (s.samples == 0) {
     *error = QStringLiteral("the TIFF image has no samples");
     return false;
   }
-  const bool wide = bits_ == 8 || bits_ == 16;
-  const bool uint = format == SAMPLEFORMAT_UINT || format == SAMPLEFORMAT_VOID;
-  const bool planar = planar_ == PLANARCONFIG_SEPARATE;
-  if (photometric_ == PHOTOMETRIC_YCBCR && compression == COMPRESSION_JPEG && bits_ == 8 &&
-      samples_ == 3 && !planar) {
+  const bool wide = s.bits == 8 || s.bits == 16;
+  const bool uint = s.format == SAMPLEFORMAT_UINT || s.format == SAMPLEFORMAT_VOID;
+  const bool planar = s.planar == PLANARCONFIG_SEPARATE;
+  if (s.photometric == PHOTOMETRIC_YCBCR && s.compression == COMPRESSION_JPEG && s.bits == 8 &&
+      s.samples == 3 && !planar) {
     // libjpeg converts to RGB itself, upsampling the colour.
     jpegRgb_ = true;
     prepare(tif);
     layout_ = Layout::Rgb;
   } else if (!uint) {
     layout_ = Layout::Rgba;
-  } else if ((photometric_ == PHOTOMETRIC_MINISBLACK || photometric_ == PHOTOMETRIC_MINISWHITE) &&
-             (bits_ == 1 || bits_ == 2 || bits_ == 4 || wide) && (samples_ == 1 || wide)) {
+  } else if ((s.photometric == PHOTOMETRIC_MINISBLACK || s.photometric == PHOTOMETRIC_MINISWHITE) &&
+             (s.bits == 1 || s.bits == 2 || s.bits == 4 || wide) && (s.samples == 1 || wide)) {
     layout_ = Layout::Gray;
-    invert_ = photometric_ == PHOTOMETRIC_MINISWHITE;
-  } else if (photometric_ == PHOTOMETRIC_PALETTE && bits_ <= 8 && samples_ == 1) {
+    invert_ = s.photometric == PHOTOMETRIC_MINISWHITE;
+  } else if (s.photometric == PHOTOMETRIC_PALETTE && s.bits <= 8 && s.samples == 1) {
     layout_ = Layout::Palette;
-  } else if (photometric_ == PHOTOMETRIC_RGB && wide && samples_ >= 3) {
+  } else if (s.photometric == PHOTOMETRIC_RGB && wide && s.samples >= 3) {
     layout_ = Layout::Rgb;
-  } else if (photometric_ == PHOTOMETRIC_SEPARATED && inkSet == INKSET_CMYK && wide &&
-             samples_ >= 4) {
+  } else if (s.photometric == PHOTOMETRIC_SEPARATED && s.inkSet == INKSET_CMYK && wide &&
+             s.samples >= 4) {
     layout_ = Layout::Cmyk;
   } else {
     layout_ = Layout::Rgba;
@@ -284,9 +334,10 @@ bool TiffDecoder::chooseLayout(QString* error) {
       *error = QStringLiteral("unsupported TIFF layout: ") + QString::fromLocal8Bit(message);
       return false;
     }
-    gray_ = photometric_ == PHOTOMETRIC_MINISBLACK || photometric_ == PHOTOMETRIC_MINISWHITE;
+    gray_ = s.photometric == PHOTOMETRIC_MINISBLACK || s.photometric == PHOTOMETRIC_MINISWHITE;
     return true;
   }
+  ReadBands(tif, &stored_);
   if (layout_ == Layout::Palette) {
     uint16_t* r = nullptr;
     uint16_t* g = nullptr;
@@ -295,7 +346,7 @@ bool TiffDecoder::chooseLayout(QString* error) {
       *error = main_->failure("the TIFF palette is missing");
       return false;
     }
-    const std::size_t n = std::size_t{1} << bits_;
+    const std::size_t n = std::size_t{1} << s.bits;
     // Some writers store 8-bit entries in the 16-bit table.
     bool eightBit = true;
     for (std::size_t i = 0; i < n; ++i)
@@ -317,20 +368,12 @@ bool TiffDecoder::chooseLayout(QString* error) {
 
   // The band of rows read at once: a row of tiles, or a strip unless that
   // is so large that rows are read one at a time.
-  if (TIFFIsTiled(tif)) {
-    uint32_t tileWidth = 1;
-    uint32_t tileHeight = 1;
-    TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth);
-    TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileHeight);
-    bandBytes_ = TIFFTileSize64(tif) *
-                 ((width_ + std::max(tileWidth, 1u) - 1) / std::max(tileWidth, 1u)) * planes_;
+  if (s.tiled) {
+    const uint32_t tileWidth = std::max(s.tileWidth, 1u);
+    bandBytes_ = s.tileBytes * ((s.width + tileWidth - 1) / tileWidth) * planes_;
   } else {
-    uint32_t rowsPerStrip = height_;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
-    rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, height_);
-    const qint64 rowBytes = TIFFScanlineSize64(tif);
-    rowByRow_ = rowBytes * rowsPerStrip * planes_ > kStripBandBytes;
-    bandBytes_ = rowBytes * (rowByRow_ ? 1 : rowsPerStrip) * planes_;
+    rowByRow_ = s.rowBytes * s.bandRows * planes_ > kStripBandBytes;
+    bandBytes_ = s.rowBytes * (rowByRow_ ? 1 : s.bandRows) * planes_;
   }
   return true;
 }
@@ -340,14 +383,16 @@ void TiffDecoder::prepare(TIFF* tif) const {
 }
 
 void TiffDecoder::unpack(const uint8_t* const* planes, uchar* out) const {
-  const int width = static_cast<int>(width_);
-  const bool planar = planar_ == PLANARCONFIG_SEPARATE;
+  const int width = static_cast<int>(stored_.width);
+  const int bits = stored_.bits;
+  const int samples = stored_.samples;
+  const bool planar = stored_.planar == PLANARCONFIG_SEPARATE;
   // Sample s of pixel x, as 8 bits (8- and 16-bit samples).
-  const int stride = planar ? 1 : samples_;
+  const int stride = planar ? 1 : samples;
   const auto sample = [&](int x, int s) -> uint32_t {
     const uint8_t* base = planes[planar ? s : 0];
     const std::size_t i = std::size_t(x) * stride + (planar ? 0 : s);
-    if (bits_ == 8) return base[i];
+    if (bits == 8) return base[i];
     uint16_t v;
     std::memcpy(&v, base + 2 * i, 2);
     return To8(v);
@@ -355,20 +400,20 @@ void TiffDecoder::unpack(const uint8_t* const* planes, uchar* out) const {
   // Index or level of pixel x at under 8 bits, first bit highest; one of 3,
   // 5, 6 or 7 bits may run on into the next byte.
   const auto packed = [&](int x) -> uint32_t {
-    const std::size_t bit = std::size_t(x) * bits_;
+    const std::size_t bit = std::size_t(x) * bits;
     const uint8_t* p = planes[0] + (bit >> 3);
-    const int end = int(bit & 7) + bits_;  // where the sample ends, from the byte's top bit
+    const int end = int(bit & 7) + bits;  // where the sample ends, from the byte's top bit
     const uint32_t word = end <= 8 ? p[0] : uint32_t(p[0]) << 8 | p[1];
-    return word >> ((end <= 8 ? 8 : 16) - end) & ((1u << bits_) - 1);
+    return word >> ((end <= 8 ? 8 : 16) - end) & ((1u << bits) - 1);
   };
   switch (layout_) {
     case Layout::Gray: {
-      if (bits_ == 8 && stride == 1) {
+      if (bits == 8 && stride == 1) {
         std::memcpy(out, planes[0], std::size_t(width));
-      } else if (bits_ >= 8) {
+      } else if (bits >= 8) {
         for (int x = 0; x < width; ++x) out[x] = static_cast<uchar>(sample(x, 0));
       } else {
-        const uint32_t top = (1u << bits_) - 1;
+        const uint32_t top = (1u << bits) - 1;
         for (int x = 0; x < width; ++x) out[x] = static_cast<uchar>(packed(x) * 255 / top);
       }
       if (invert_) {
@@ -377,7 +422,7 @@ void TiffDecoder::unpack(const uint8_t* const* planes, uchar* out) const {
       break;
     }
     case Layout::Palette: {
-      const auto index = [&](int x) { return bits_ == 8 ? planes[0][x] : packed(x); };
+      const auto index = [&](int x) { return bits == 8 ? planes[0][x] : packed(x); };
       if (gray_) {
         for (int x = 0; x < width; ++x) out[x] = static_cast<uchar>(qRed(palette_[index(x)]));
       } else {
@@ -388,9 +433,9 @@ void TiffDecoder::unpack(const uint8_t* const* planes, uchar* out) const {
     }
     case Layout::Rgb: {
       auto* rgb = reinterpret_cast<QRgb*>(out);
-      if (bits_ == 8 && !planar) {
+      if (bits == 8 && !planar) {
         const uint8_t* p = planes[0];
-        for (int x = 0; x < width; ++x, p += samples_) rgb[x] = qRgb(p[0], p[1], p[2]);
+        for (int x = 0; x < width; ++x, p += samples) rgb[x] = qRgb(p[0], p[1], p[2]);
       } else {
         for (int x = 0; x < width; ++x) {
           rgb[x] = qRgb(int(sample(x, 0)), int(sample(x, 1)), int(sample(x, 2)));
@@ -413,17 +458,21 @@ QImage TiffDecoder::decode(int width, int height, QString* error) {
     *error = QStringLiteral("the TIFF file is not open");
     return QImage();
   }
+  const int sourceWidth = static_cast<int>(stored_.width);
+  const int sourceHeight = static_cast<int>(stored_.height);
   const RowFormat format = gray_ ? RowFormat::Gray8 : RowFormat::Rgb32;
-  QImage picture = PictureRows::NewPicture(static_cast<int>(width_), static_cast<int>(height_),
-                                           format, width, height);
+  QImage picture = PictureRows::NewPicture(sourceWidth, sourceHeight, format, width, height);
   if (picture.isNull()) {
     *error = QStringLiteral("not enough memory for the picture");
     return QImage();
   }
-  const int threads = threadsFor(height);
-  if (threads <= 1) {
-    PictureRows rows(static_cast<int>(width_), static_cast<int>(height_), format, &picture, 0,
-                     height);
+  // Each part starts where a strip or a row of tiles of its own starts, so
+  // that no strip is decoded twice; one strip is read by one thread.
+  const std::vector<int> firsts =
+      SplitAtBands(sourceHeight, height, static_cast<int>(stored_.bandRows), threadsFor(height));
+  const int parts = static_cast<int>(firsts.size()) - 1;
+  if (parts <= 1) {
+    PictureRows rows(sourceWidth, sourceHeight, format, &picture, 0, height);
     const bool ok = readPart(*main_, rows, error);
     main_.reset();
     return ok ? picture : QImage();
@@ -431,7 +480,7 @@ QImage TiffDecoder::decode(int width, int height, QString* error) {
 
   // Each thread fills a range of the picture's rows from the strips or
   // tiles those cover, through a handle of its own.
-  std::vector<QString> errors(static_cast<std::size_t>(threads));
+  std::vector<QString> errors(static_cast<std::size_t>(parts));
   const auto work = [&](int part) {
     QString& partError = errors[static_cast<std::size_t>(part)];
     Opened file(main_->handle.device, &lock_, main_->handle.base);
@@ -440,8 +489,17 @@ QImage TiffDecoder::decode(int width, int height, QString* error) {
       return;
     }
     prepare(file.tif.get());
-    PictureRows rows(static_cast<int>(width_), static_cast<int>(height_), format, &picture,
-                     height * part / threads, height * (part + 1) / threads);
+    // Everything is unpacked as the header said: a file rewritten since
+    // would be read past its buffers.
+    Storage seen = ReadStorage(file.tif.get());
+    ReadBands(file.tif.get(), &seen);
+    if (seen != stored_) {
+      partError = QStringLiteral("the TIFF file changed while it was read");
+      return;
+    }
+    PictureRows rows(sourceWidth, sourceHeight, format, &picture,
+                     firsts[static_cast<std::size_t>(part)],
+                     firsts[static_cast<std::size_t>(part) + 1]);
     if (rows.isNull()) {
       partError = QStringLiteral("not enough memory for the picture");
       return;
@@ -449,7 +507,7 @@ QImage TiffDecoder::decode(int width, int height, QString* error) {
     readPart(file, rows, &partError);
   };
   std::vector<std::thread> pool;
-  for (int part = 1; part < threads; ++part) pool.emplace_back(work, part);
+  for (int part = 1; part < parts; ++part) pool.emplace_back(work, part);
   work(0);
   for (std::thread& t : pool) t.join();
   main_.reset();
@@ -468,7 +526,7 @@ int TiffDecoder::threadsFor(int height) const {
   // Rows of separate planes read one at a time would make each thread
   // restart every strip.
   if (layout_ == Layout::Rgba || (rowByRow_ && planes_ > 1)) return 1;
-  if (qint64{width_} * height_ < (qint64{1} << 22)) return 1;
+  if (qint64{stored_.width} * stored_.height < (qint64{1} << 22)) return 1;
   const int cores = std::clamp(QThread::idealThreadCount(), 1, 8);
   const int byBand = static_cast<int>(
       std::clamp<qint64>(256 * 1024 * 1024 / std::max<qint64>(bandBytes_, 1), 1, 8));
@@ -479,7 +537,7 @@ bool TiffDecoder::readPart(Opened& file, PictureRows& rows, QString* error) cons
   bool ok = false;
   if (layout_ == Layout::Rgba) {
     ok = readRgba(file, rows, error);
-  } else if (TIFFIsTiled(file.tif.get())) {
+  } else if (stored_.tiled) {
     ok = readTiles(file, rows, error);
   } else {
     ok = readStrips(file, rows, error);
@@ -505,7 +563,9 @@ bool TiffDecoder::readBands(const Opened& file, uint32_t align, uint32_t band, q
   const auto end = static_cast<uint32_t>(rows.endSourceRow());
   const uint8_t* planes[4] = {};
   for (uint32_t y = first - first % align; y < end; y += band) {
-    const uint32_t n = std::min(band, height_ - y);
+    // No more of a band than the part needs: the rest of the band that the
+    // next part starts in is that part's to decode.
+    const uint32_t n = std::min(band, end - y);
     for (int p = 0; p < planes_; ++p) {
       if (!readPlane(y, n, p, buffers[std::size_t(p)].data())) {
         *error = file.failure("the TIFF image data are damaged");
@@ -518,7 +578,7 @@ bool TiffDecoder::readBands(const Opened& file, uint32_t align, uint32_t band, q
       return false;
     }
     for (uint32_t r = 0; r < n; ++r) {
-      if (y + r < first || y + r >= end) continue;
+      if (y + r < first) continue;
       for (int p = 0; p < planes_; ++p) planes[p] = buffers[std::size_t(p)].data() + r * stride;
       unpack(planes, rows.row());
       rows.rowDone();
@@ -529,70 +589,68 @@ bool TiffDecoder::readBands(const Opened& file, uint32_t align, uint32_t band, q
 
 bool TiffDecoder::readStrips(Opened& file, PictureRows& rows, QString* error) const {
   TIFF* tif = file.tif.get();
-  uint32_t rowsPerStrip = height_;
-  TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
-  rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, height_);
-  const qint64 rowBytes = TIFFScanlineSize64(tif);
+  const Storage& s = stored_;
   const qint64 rowNeed =
-      (qint64{width_} * bits_ * (planar_ == PLANARCONFIG_SEPARATE ? 1 : samples_) + 7) / 8;
-  if (rowBytes <= 0 || rowBytes < rowNeed) {
+      (qint64{s.width} * s.bits * (s.planar == PLANARCONFIG_SEPARATE ? 1 : s.samples) + 7) / 8;
+  if (s.rowBytes <= 0 || s.rowBytes < rowNeed) {
     *error = file.failure("the TIFF rows have no size");
     return false;
   }
-  if (rowBytes * planes_ > kMaxDecodedBytes) {
+  if (s.rowBytes * planes_ > kMaxDecodedBytes) {
     *error = QStringLiteral("a row of the TIFF image is too large");
     return false;
   }
   // From the start of the strip: a compressed strip decodes only from there.
-  return readBands(file, rowsPerStrip, rowByRow_ ? 1 : rowsPerStrip, rowBytes, rows, error,
+  return readBands(file, s.bandRows, rowByRow_ ? 1 : s.bandRows, s.rowBytes, rows, error,
                    [&](uint32_t y, uint32_t n, int plane, uint8_t* buffer) {
                      if (rowByRow_) return TIFFReadScanline(tif, buffer, y, uint16_t(plane)) >= 0;
                      const uint32_t strip = TIFFComputeStrip(tif, y, uint16_t(plane));
-                     const tmsize_t want = static_cast<tmsize_t>(rowBytes * n);
+                     const tmsize_t want = static_cast<tmsize_t>(s.rowBytes * n);
                      return TIFFReadEncodedStrip(tif, strip, buffer, want) >= want;
                    });
 }
 
 bool TiffDecoder::readTiles(Opened& file, PictureRows& rows, QString* error) const {
   TIFF* tif = file.tif.get();
-  uint32_t tileWidth = 0;
-  uint32_t tileHeight = 0;
-  TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth);
-  TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileHeight);
-  const qint64 tileBytes = TIFFTileSize64(tif);
-  const qint64 tileRowBytes = TIFFTileRowSize64(tif);
-  if (tileWidth == 0 || tileHeight == 0 || tileBytes <= 0 || tileRowBytes <= 0 ||
-      tileRowBytes * tileHeight > tileBytes) {
+  const Storage& s = stored_;
+  const uint32_t tileWidth = s.tileWidth;
+  const uint32_t tileHeight = s.bandRows;
+  const qint64 tileRowBytes = s.rowBytes;
+  if (tileWidth == 0 || tileHeight == 0 || s.tileBytes <= 0 || tileRowBytes <= 0 ||
+      tileRowBytes * tileHeight > s.tileBytes) {
     *error = file.failure("the TIFF tiles have no size");
     return false;
   }
   // A row of the band holds whole tiles, so that every tile is copied alike.
-  const uint32_t across = (width_ + tileWidth - 1) / tileWidth;
+  const uint32_t across = (s.width + tileWidth - 1) / tileWidth;
   const qint64 bandRowBytes = tileRowBytes * across;
-  if (bandRowBytes * tileHeight * planes_ + tileBytes > kMaxDecodedBytes) {
+  if (bandRowBytes * tileHeight * planes_ + s.tileBytes > kMaxDecodedBytes) {
     *error = QStringLiteral("a band of TIFF tiles is too large");
     return false;
   }
-  std::vector<uint8_t> tile(static_cast<std::size_t>(tileBytes));
-  return readBands(
-      file, tileHeight, tileHeight, bandRowBytes, rows, error,
-      [&](uint32_t y, uint32_t n, int plane, uint8_t* buffer) {
-        for (uint32_t t = 0; t < across; ++t) {
-          const uint32_t index = TIFFComputeTile(tif, t * tileWidth, y, 0, uint16_t(plane));
-          if (TIFFReadEncodedTile(tif, index, tile.data(), static_cast<tmsize_t>(tileBytes)) < 0) {
-            return false;
-          }
-          for (uint32_t r = 0; r < n; ++r) {
-            std::memcpy(buffer + r * bandRowBytes + t * tileRowBytes,
-                        tile.data() + r * tileRowBytes, std::size_t(tileRowBytes));
-          }
-        }
-        return true;
-      });
+  std::vector<uint8_t> tile(static_cast<std::size_t>(s.tileBytes));
+  return readBands(file, tileHeight, tileHeight, bandRowBytes, rows, error,
+                   [&](uint32_t y, uint32_t n, int plane, uint8_t* buffer) {
+                     for (uint32_t t = 0; t < across; ++t) {
+                       const uint32_t index =
+                           TIFFComputeTile(tif, t * tileWidth, y, 0, uint16_t(plane));
+                       if (TIFFReadEncodedTile(tif, index, tile.data(),
+                                               static_cast<tmsize_t>(s.tileBytes)) < 0) {
+                         return false;
+                       }
+                       for (uint32_t r = 0; r < n; ++r) {
+                         std::memcpy(buffer + r * bandRowBytes + t * tileRowBytes,
+                                     tile.data() + r * tileRowBytes, std::size_t(tileRowBytes));
+                       }
+                     }
+                     return true;
+                   });
 }
 
 bool TiffDecoder::readRgba(Opened& file, PictureRows& rows, QString* error) const {
   TIFF* tif = file.tif.get();
+  const uint32_t width = stored_.width;
+  const uint32_t height = stored_.height;
   char message[1024] = {};
   TIFFRGBAImage img;
   if (!TIFFRGBAImageBegin(&img, tif, 0, message)) {
@@ -603,34 +661,34 @@ bool TiffDecoder::readRgba(Opened& file, PictureRows& rows, QString* error) cons
   // The rows as stored; the orientation is applied to the finished picture.
   img.req_orientation = img.orientation;
   uint32_t band = 0;
-  if (TIFFIsTiled(tif)) {
+  if (stored_.tiled) {
     TIFFGetField(tif, TIFFTAG_TILELENGTH, &band);
   } else {
-    band = height_;
+    band = height;
     TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &band);
   }
-  band = std::clamp<uint32_t>(band, 1, height_);
-  if (qint64{width_} * band * 4 > kMaxDecodedBytes) {
+  band = std::clamp<uint32_t>(band, 1, height);
+  if (qint64{width} * band * 4 > kMaxDecodedBytes) {
     *error = QStringLiteral("a band of the TIFF image is too large");
     return false;
   }
-  std::vector<uint32_t> raster(std::size_t(width_) * band);
-  for (uint32_t y = 0; y < height_; y += band) {
-    const uint32_t n = std::min(band, height_ - y);
+  std::vector<uint32_t> raster(std::size_t(width) * band);
+  for (uint32_t y = 0; y < height; y += band) {
+    const uint32_t n = std::min(band, height - y);
     img.row_offset = static_cast<int>(y);
     img.col_offset = 0;
-    if (!TIFFRGBAImageGet(&img, raster.data(), width_, n) || !file.handle.error.isEmpty()) {
+    if (!TIFFRGBAImageGet(&img, raster.data(), width, n) || !file.handle.error.isEmpty()) {
       *error = file.failure("the TIFF image data are damaged");
       return false;
     }
     for (uint32_t r = 0; r < n; ++r) {
-      const uint32_t* in = raster.data() + std::size_t(r) * width_;
+      const uint32_t* in = raster.data() + std::size_t(r) * width;
       uchar* out = rows.row();
       if (gray_) {
-        for (uint32_t x = 0; x < width_; ++x) out[x] = static_cast<uchar>(TIFFGetR(in[x]));
+        for (uint32_t x = 0; x < width; ++x) out[x] = static_cast<uchar>(TIFFGetR(in[x]));
       } else {
         auto* rgb = reinterpret_cast<QRgb*>(out);
-        for (uint32_t x = 0; x < width_; ++x) {
+        for (uint32_t x = 0; x < width; ++x) {
           rgb[x] = qRgb(int(TIFFGetR(in[x])), int(TIFFGetG(in[x])), int(TIFFGetB(in[x])));
         }
       }

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <cstring>
 
@@ -495,6 +496,106 @@ class TestScanImage : public QObject {
       why = load.error;
     }
     QVERIFY2(why.contains(reason), qPrintable(why));
+  }
+
+  // A page read by several threads, each through a handle of its own, when
+  // the file is rewritten in another layout after its header was read: each
+  // handle finds the layout changed, and the read is refused.
+  void fileRewrittenWhileRead_data() {
+    QTest::addColumn<layouts::Tiff>("before");
+    QTest::addColumn<layouts::Tiff>("after");
+    layouts::Tiff rgbTiles;
+    rgbTiles.photometric = PHOTOMETRIC_RGB;
+    rgbTiles.samples = 3;
+    rgbTiles.tile = 64;
+    rgbTiles.compression = COMPRESSION_ADOBE_DEFLATE;
+    layouts::Tiff grayTiles = rgbTiles;
+    grayTiles.photometric = PHOTOMETRIC_MINISBLACK;
+    grayTiles.samples = 1;
+    QTest::newRow("RGB tiles to gray tiles") << rgbTiles << grayTiles;
+    layouts::Tiff smallTiles = rgbTiles;
+    smallTiles.tile = 32;
+    QTest::newRow("tiles of 64 to tiles of 32") << rgbTiles << smallTiles;
+    layouts::Tiff rgbStrips = rgbTiles;
+    rgbStrips.tile = 0;
+    layouts::Tiff grayStrips = grayTiles;
+    grayStrips.tile = 0;
+    QTest::newRow("RGB strips to gray strips") << rgbStrips << grayStrips;
+    QTest::newRow("RGB tiles to RGB strips") << rgbTiles << rgbStrips;
+  }
+  void fileRewrittenWhileRead() {
+    QFETCH(layouts::Tiff, before);
+    QFETCH(layouts::Tiff, after);
+    if (QThread::idealThreadCount() < 2) QSKIP("one core: the page is read by one thread");
+    const QString path = Path("rewritten.tif");
+    QFile::remove(path);
+    QVERIFY(layouts::WriteTiff(path, before, layouts::Gradient(before.samples == 1, 2048, 2048),
+                               nullptr));
+    core::ScanSource source(path);
+    QVERIFY2(source.ok(), qPrintable(source.error()));
+    QVERIFY(layouts::WriteTiff(path, after, layouts::Gradient(after.samples == 1, 2048, 2048),
+                               nullptr));
+    const core::ScanLoad load = source.read(2048, 2048);
+    QVERIFY(load.image.isNull());
+    QVERIFY2(load.error.contains("changed"), qPrintable(load.error));
+  }
+
+  // How a page is shared out among threads: only where a band (a strip, or
+  // a row of tiles) begins, each band decoded from its start by one part,
+  // never more parts than bands.
+  void splitAtBands_data() {
+    QTest::addColumn<int>("sourceHeight");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("bandRows");
+    QTest::addColumn<int>("parts");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("one strip") << 12000 << 12000 << 12000 << 8 << 1;
+    QTest::newRow("one strip, shrunk") << 12000 << 1025 << 12000 << 8 << 1;
+    QTest::newRow("two strips, shrunk") << 12000 << 1025 << 6000 << 8 << 2;
+    QTest::newRow("strips of 8 rows") << 3508 << 3508 << 8 << 4 << 4;
+    QTest::newRow("strips of 8 rows, shrunk") << 3508 << 848 << 8 << 4 << 4;
+    QTest::newRow("strips of 700 rows, shrunk") << 3508 << 848 << 700 << 8 << 6;
+    QTest::newRow("tiles of 64 rows, uneven shrink") << 3508 << 1449 << 64 << 8 << 8;
+    QTest::newRow("bands thinner than a row") << 10000 << 100 << 8 << 8 << 8;
+    QTest::newRow("fewer rows than parts") << 1000 << 3 << 8 << 8 << 3;
+    QTest::newRow("one part") << 3508 << 848 << 8 << 1 << 1;
+  }
+  void splitAtBands() {
+    QFETCH(int, sourceHeight);
+    QFETCH(int, height);
+    QFETCH(int, bandRows);
+    QFETCH(int, parts);
+    QFETCH(int, expected);
+    const std::vector<int> firsts = core::SplitAtBands(sourceHeight, height, bandRows, parts);
+    QCOMPARE(int(firsts.size()) - 1, expected);
+    QCOMPARE(firsts.front(), 0);
+    QCOMPARE(firsts.back(), height);
+    QImage picture =
+        core::PictureRows::NewPicture(1, sourceHeight, core::RowFormat::Gray8, 1, height);
+    const int rowSpan = (sourceHeight + height - 1) / height;  // source rows an output row covers
+    int previousEnd = 0;
+    int previousBand = -1;
+    for (std::size_t k = 0; k + 1 < firsts.size(); ++k) {
+      QVERIFY(firsts[k] < firsts[k + 1]);
+      const core::PictureRows part(1, sourceHeight, core::RowFormat::Gray8, &picture, firsts[k],
+                                   firsts[k + 1]);
+      // The band this part decodes from its start, and no other part does.
+      const int band = part.firstSourceRow() / bandRows;
+      QVERIFY(band > previousBand);
+      if (k > 0) {
+        // The part before reads no more of this band than the rows that one
+        // output row covers; at full size, none.
+        const int over = previousEnd - band * bandRows;
+        QVERIFY2(over <= (height == sourceHeight ? 0 : rowSpan),
+                 qPrintable(QString("part %1 reads %2 rows of the next band").arg(k).arg(over)));
+      }
+      previousBand = band;
+      previousEnd = part.endSourceRow();
+    }
+    QCOMPARE(previousEnd, sourceHeight);
+    if (height == sourceHeight && bandRows == 8 && parts == 4) {
+      QCOMPARE(firsts, (std::vector<int>{0, 872, 1752, 2632, 3508}));
+    }
   }
 
   // A stream is copied before it is read; nothing that the copy is asked for
