@@ -1,12 +1,15 @@
 // Writes the seed corpus of the scan reader fuzzer into the folder given as
 // the only argument: small TIFFs in several layouts and compressions, and
-// JPEGs baseline and progressive, gray, colour and CMYK, one with EXIF.
+// JPEGs baseline and progressive, gray, colour and CMYK, one with EXIF; and
+// odd ones: palette indices that straddle bytes, an orientation out of
+// range, a tag libtiff reports as an error, a JPEG of too many scans.
 #include <tiffio.h>
 
 #include <QDir>
 #include <QFile>
 #include <cstdio>
 
+#include "core/scanimage.h"
 #include "tests/support/scanlayouts.h"
 
 int main(int argc, char** argv) {
@@ -35,6 +38,8 @@ int main(int argc, char** argv) {
       {"cmyk16.tif", PHOTOMETRIC_SEPARATED, 16, 4, COMPRESSION_NONE, false, 0},
       {"ycbcr-jpeg.tif", PHOTOMETRIC_YCBCR, 8, 3, COMPRESSION_JPEG, false, 0},
       {"ycbcr-plain.tif", PHOTOMETRIC_YCBCR, 8, 3, COMPRESSION_NONE, false, 0},
+      {"palette3.tif", PHOTOMETRIC_PALETTE, 3, 1, COMPRESSION_NONE, false, 0},
+      {"palette7-lzw.tif", PHOTOMETRIC_PALETTE, 7, 1, COMPRESSION_LZW, false, 0},
   };
   for (const TiffSeed& t : tiffs) {
     layouts::Tiff layout;
@@ -53,6 +58,20 @@ int main(int argc, char** argv) {
   turned.orientation = 6;
   turned.mode = "w8";
   ok = layouts::WriteTiff(dir.filePath("bigtiff-turned.tif"), turned, gray, nullptr) && ok;
+  layouts::Tiff unturned;
+  unturned.orientation = 9;
+  ok = layouts::WriteTiff(dir.filePath("orientation9.tif"), unturned, gray, nullptr) && ok;
+  const auto save = [&](const char* name, const QByteArray& bytes) {
+    QFile f(dir.filePath(name));
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+  };
+  ok = save("unknown-tag-type.tif", layouts::UnknownTypeTagTiff()) && ok;
+  layouts::Jpeg manyScans;
+  manyScans.progressive = true;
+  manyScans.scans = core::kMaxJpegScans + 1;
+  manyScans.quality = 75;
+  ok = save("too-many-scans.jpg", layouts::JpegBytes(manyScans, layouts::Gradient(true, 16, 8))) &&
+       ok;
 
   struct JpegSeed {
     const char* name;
