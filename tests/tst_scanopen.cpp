@@ -389,6 +389,52 @@ class TestScanOpen : public QObject {
     QCOMPARE(w_->Height(), 638);
   }
 
+  // On a short screen (1280 x 660, with openbox's frame and a menu bar in
+  // the window) the window's own height does not fit, though a small scan
+  // would: the scan is shown at its own size, by either route, without a
+  // word, and the window keeps the height its controls need.
+  void smallScanOnAShortScreen_data() {
+    QTest::addColumn<QSize>("scan");
+    QTest::addColumn<bool>("dropped");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("600x400, dialog")
+        << QSize(600, 400) << false << QSize(600, 400) << QSize(1010, 638);
+    QTest::newRow("600x400, dropped")
+        << QSize(600, 400) << true << QSize(600, 400) << QSize(1010, 638);
+    QTest::newRow("400x500, dialog")
+        << QSize(400, 500) << false << QSize(400, 500) << QSize(810, 638);
+    // Too wide for the screen: shrunk as ever (s = (1278 - 415) / 1000).
+    QTest::newRow("1000x400, dialog")
+        << QSize(1000, 400) << false << QSize(863, 345) << QSize(1273, 638);
+  }
+  void smallScanOnAShortScreen() {
+    QFETCH(QSize, scan);
+    QFETCH(bool, dropped);
+    QFETCH(QSize, shown);
+    QFETCH(QSize, window);
+    platform::Screen::setAvailableSizeOverride(QSize(1280, 660));
+    platform::WindowFrame::setAroundOverride(QSize(2, 48));
+    const auto restore = qScopeGuard([] {
+      platform::Screen::setAvailableSizeOverride(QSize(1440, 878));
+      platform::WindowFrame::setAroundOverride(QSize(0, 0));
+    });
+
+    const QString path = Scan(scan.width(), scan.height());
+    if (dropped) {
+      w_->Canvas1_DropObject(FileDrop(path));
+    } else {
+      testsupport::OpenThroughDialog(w_, path);
+    }
+
+    QCOMPARE(Dialogs::messages(), QStringList());
+    QVERIFY(w_->gspic);
+    QCOMPARE(QSize(w_->gspic->Width(), w_->gspic->Height()), shown);
+    QCOMPARE(w_->Canvas1()->size(), shown);
+    QCOMPARE(QSize(w_->Width(), w_->Height()), window);
+    QCOMPARE(w_->PagePanel1()->Value(), 0);
+  }
+
   void dropAnnouncesTheShrinking() {
     w_->Canvas1_DropObject(FileDrop(Scan(2480, 3508)));
     QCOMPARE(Dialogs::messages(), QStringList({kWillShrink}));
