@@ -1,11 +1,11 @@
 // Opening a chart scan: the open dialog, dropped files, fitting the scan to the screen.
 
 #include <QAction>
-#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
 
+#include "core/fileaccess.h"
 #include "core/filetypes.h"
 #include "core/fit.h"
 #include "core/scanimage.h"
@@ -36,8 +36,7 @@ void Tell(const char* text) { platform::Dialogs::MsgBox(QString::fromUtf8(text))
 
 // Why a scan was refused goes to the log, with the file it came from.
 void LogRefusal(const QString* name, const QString& why) {
-  qWarning().noquote() << (name ? *name : QStringLiteral("dropped picture")) +
-                              QStringLiteral(": ") + why;
+  core::LogFileProblem(name ? *name : QStringLiteral("dropped picture"), why);
 }
 
 // The scan types in the order the open dialog lists them.

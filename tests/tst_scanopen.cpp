@@ -14,6 +14,7 @@
 #include "mainwindow/window1.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/scanfixtures.h"
 #include "tests/support/scanlayouts.h"
 #include "tests/support/scanstate.h"
@@ -22,6 +23,7 @@
 
 using fixtures::Kind;
 using platform::Dialogs;
+using testsupport::LogCapture;
 Q_DECLARE_METATYPE(fixtures::Kind)
 
 namespace {
@@ -71,26 +73,6 @@ void DropOnCanvas(QWidget* canvas, const QMimeData& data) {
   QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(canvas, &drop);
 }
-
-// The warnings logged while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    lines().clear();
-    previous_ = qInstallMessageHandler(&LogCapture::take);
-  }
-  ~LogCapture() { qInstallMessageHandler(previous_); }
-  static QStringList& lines() {
-    static QStringList l;
-    return l;
-  }
-
- private:
-  static void take(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtWarningMsg) lines() << text;
-  }
-  QtMessageHandler previous_;
-};
 
 // A noisy JPEG: gray or colour, baseline or progressive.
 QByteArray NoisyJpeg(int components, bool progressive, int width, int height) {
