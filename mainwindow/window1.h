@@ -291,9 +291,9 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
   // --- window1_scan.cpp ---
   // Fits a newly obtained scan to the screen, reads it at the fitted size and
   // shows it on the reference-point page. name: the file's name for the
-  // title, fname and the log, or null to keep the present ones. dropped: the
-  // scan came by drag and drop, which announces the shrinking.
-  void showScan(core::ScanSource& scan, const QString* name, bool dropped);
+  // title, fname and the log. dropped: the scan came by drag and drop, which
+  // announces the shrinking.
+  void showScan(core::ScanSource& scan, const QString& name, bool dropped);
 
   // --- window1_picking.cpp ---
   // Notes the key of every key press on the window before KeyDown runs, so

@@ -179,7 +179,6 @@ QByteArray Damaged(const QString& damage, const QString& scratch) {
 
 platform::DragItem FileDrop(const QString& path) {
   platform::DragItem d;
-  d.FolderItemAvailable = true;
   d.FolderItem = path;
   d.FolderItemNativePath = QFile::encodeName(path);
   return d;
@@ -599,8 +598,6 @@ class TestScanOpen : public QObject {
       if (QString(what) != "cancelled")
         QTest::newRow(qPrintable(QString("%1, drop").arg(what))) << QString(what) << true;
     }
-    QTest::newRow("drop of nothing") << "nothing" << true;
-    QTest::newRow("drop of an empty picture") << "empty picture" << true;
   }
   void badInputKeepsEverything() {
     QFETCH(QString, what);
@@ -634,12 +631,6 @@ class TestScanOpen : public QObject {
       } else {
         testsupport::OpenThroughDialog(w_, path);
       }
-    } else if (what == "nothing") {
-      w_->Canvas1_DropObject(platform::DragItem());
-    } else if (what == "empty picture") {
-      platform::DragItem d;
-      d.PictureAvailable = true;
-      w_->Canvas1_DropObject(d);
     } else {
       w_->Canvas1_DropObject(FileDrop(path));
     }
@@ -738,22 +729,6 @@ class TestScanOpen : public QObject {
              qPrintable(LogCapture::lines().first()));
   }
 
-  void droppedPictureWithoutFileKeepsTheName() {
-    SessionInProgress();
-    const QString title = w_->Title();
-    platform::DragItem d;
-    d.PictureAvailable = true;
-    d.Picture = fixtures::BandImage(Kind::Rgb, 320, 200);
-    w_->Canvas1_DropObject(d);
-    QCOMPARE(Dialogs::messages(), QStringList());
-    QCOMPARE(w_->Canvas1()->size(), QSize(320, 200));
-    QCOMPARE(w_->gspic->image().pixel(10, 10), fixtures::BandColour(Kind::Rgb, 0));
-    QCOMPARE(w_->Title(), title);
-    QCOMPARE(w_->fname, QString("noisy_600x400.tif"));
-    QCOMPARE(w_->PagePanel1()->Value(), 0);
-  }
-
-  // The picture is taken when the drop offers one; the file still names it.
   void droppedPictureWithItsFile() {
     platform::DragItem d = FileDrop(Scan(600, 400));
     d.PictureAvailable = true;
