@@ -59,8 +59,8 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
   // Size and global position of the content area below the menu bar.
   int Width() const;
   int Height() const;
-  void setWidth(int w);
-  void setHeight(int h);
+  void setWidth(int w);   // for the tests; the program sets both at once
+  void setHeight(int h);  // for the tests
   void setContentSize(int w, int h);
   int Left() const;
   int Top() const;

@@ -50,6 +50,7 @@ class Menu : public QObject {
   QAction* Lagegraph = nullptr;
   QAction* aboutmenu = nullptr;
 
+  // Lookups by name, for the tests; the program uses the members.
   // The item or menu of that name (separators included), or nullptr.
   QAction* item(const QString& name) const;
   // The names of the menus left to right.
