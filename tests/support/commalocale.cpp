@@ -15,8 +15,8 @@ namespace {
 const char* const kInstalled[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"};
 const char kMade[] = "de_DE.UTF-8";
 
-// Whether the locale can be loaded (under LOCPATH as it is now) and writes
-// decimals with a comma.
+// Whether the installed locale can be loaded and writes decimals with a
+// comma.
 bool HasCommaDecimals(const QString& name) {
   const locale_t l = newlocale(LC_ALL_MASK, name.toLatin1().constData(), locale_t(0));
   if (!l) return false;
@@ -24,6 +24,9 @@ bool HasCommaDecimals(const QString& name) {
   freelocale(l);
   return comma;
 }
+
+// The decimal point of the C library's current locale, as printf writes it.
+QString CurrentDecimalPoint() { return QString::fromLatin1(localeconv()->decimal_point); }
 
 }  // namespace
 
@@ -63,32 +66,20 @@ CommaLocale MakeCommaLocale(const QString& folder) {
   QDir(folder).mkpath(".");
   const QString target = QDir(folder).filePath(kMade);
   QProcess run;
-  // -c: a warning from the locale's sources does not stop the output;
-  // whether the result loads is what counts.
+  // -c: a warning from the locale's sources does not stop the output.
   run.start(localedef, {"-c", "-i", "de_DE", "-f", "UTF-8", target});
-  if (!run.waitForFinished(120000) || !QFileInfo(target).isDir()) {
+  // Not loaded here to check it: glibc's newlocale keeps LOCPATH's copy
+  // (a leak the sanitizer build reports). Whoever takes the locale checks
+  // its decimal point.
+  if (!run.waitForFinished(120000) || !QFileInfo(target + "/LC_NUMERIC").isFile()) {
     out.whyNot = "no comma-decimal locale is installed, and localedef could not make de_DE (" +
                  QString::fromLocal8Bit(run.readAllStandardError()).trimmed() +
                  "; the Debian package locales provides its sources)";
-    return out;
-  }
-  const QByteArray previous = qgetenv("LOCPATH");
-  const bool hadPrevious = qEnvironmentVariableIsSet("LOCPATH");
-  qputenv("LOCPATH", QFile::encodeName(folder));
-  const bool usable = HasCommaDecimals(QString::fromLatin1(kMade));
-  if (hadPrevious)
-    qputenv("LOCPATH", previous);
-  else
-    qunsetenv("LOCPATH");
-  if (!usable) {
-    out.whyNot = "localedef made de_DE in " + folder + ", but it does not load with a comma";
     return out;
   }
   out.name = QString::fromLatin1(kMade);
   out.locPath = folder;
   return out;
 }
-
-QString CurrentDecimalPoint() { return QString::fromLatin1(localeconv()->decimal_point); }
 
 }  // namespace testsupport

@@ -24,10 +24,8 @@ struct CommaLocale {
 };
 
 // Finds or makes a comma locale; a made one is written under folder, which
-// must outlive its use.
+// must outlive its use. Whoever takes it checks that it was taken: a made
+// one is not loaded here.
 CommaLocale MakeCommaLocale(const QString& folder);
-
-// The decimal point of the C library's current locale, as printf writes it.
-QString CurrentDecimalPoint();
 
 }  // namespace testsupport
