@@ -94,11 +94,11 @@ class Window2 : public QWidget {
   // surface) at (10, 10), scaled to 512 x 512. c: colour of the original
   // curve. Rebuilds both spline tables, as the main plot's drawing does.
   void DrawCurve(platform::Graphics& g, const QColor& c);
-  // The main plot's grid, onto g (the image's surface).
-  void DrawGrid(platform::Graphics& g);
 
   // --- properties ----------------------------------------------------------
-  int32_t mDragging = 0;    // held point 0..15, -1 none
+  // The point held by the last press, 0..15, until its release; -1 when
+  // that press held none and after the release. 0 before the first press.
+  int32_t mDragging = 0;
   int32_t tpy = 0;          // the held point's level at the press; what undo puts back
   platform::PicturePtr p1;  // the curve image, 256 x 256
   // The point whose last drag can be undone, -1 for none. Starts at -1: a

@@ -20,8 +20,6 @@ void Window2::DrawCurve(platform::Graphics& g, const QColor& c) {
   Lplot()->update();
 }
 
-void Window2::DrawGrid(platform::Graphics& g) { curveimage::DrawGrid(g); }
-
 void Window2::Lplot_Paint(platform::Graphics& g) {
   if (!p1) return;
   curveimage::Show(g, *p1, curveimage::kEnlargedPlot);

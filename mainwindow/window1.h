@@ -190,8 +190,6 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
   // curve image p1 and shows it on g at (5, 5); an open enlarged editor is
   // redrawn too. c: colour of the original curve.
   void DrawCurve(platform::Graphics& g, const QColor& c);
-  // Grid and frame of the curve image, drawn onto g (the image's surface).
-  void DrawGrid(platform::Graphics& g);
   void plot_Paint(platform::Graphics& g);
   void curvedisp1_Action();  // "オリジナルカーブ"
   void curvedisp2_Action();  // "補正カーブ"
@@ -225,8 +223,12 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
 
   // === The measurement state ==============================================
   // Used only by the window's own handlers; public so tests can look.
-  platform::PicturePtr p1;                             // the curve image, 256 x 256
-  int32_t mDragging = 0;                               // picked point, -1 none
+  platform::PicturePtr p1;  // the curve image, 256 x 256
+  // The picked point, -1 for none: a measuring point 0..100 picked on the
+  // measuring page until it is put down, or a corrected-curve point 0..15
+  // while it is dragged on the plot. 0 at the start; "完了" sets -1 before
+  // the measuring page shows.
+  int32_t mDragging = 0;
   platform::PicturePtr Buf;                            // the magnifier image
   std::vector<int32_t> pp = std::vector<int32_t>(16);  // the steps (dot %)
   bool tenout = false;  // the layout check failed (order, or a point off the scan)
