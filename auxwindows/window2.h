@@ -11,7 +11,8 @@
 // opened() while it opens, before it draws anything. The main window
 // listens to that from when it is built: it sets its win2prop, so that a
 // drag on the main plot redraws the editor too, connects the editor's
-// signals and hands it what the editor asks of the main window.
+// signals (a drag here redraws the main plot in turn) and hands it what the
+// editor asks of the main window.
 
 #include <QObject>
 #include <QWidget>
@@ -117,6 +118,10 @@ class Window2 : public QWidget {
   // The editor is closing (once, however it closes). byCloseButton: by its
   // "Close" button, which also takes the highlight off the scan.
   void closed(bool byCloseButton);
+  // The corrected curve was changed here, by a drag event or by the undo.
+  // The editor shows the change already; whoever else shows the curve
+  // redraws it.
+  void curveEdited();
 
  protected:
   bool event(QEvent* e) override;

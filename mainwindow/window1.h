@@ -327,8 +327,9 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
   platform::Canvas* magnifierCanvas() const;
 
   // --- window1_plot.cpp ---
-  // DrawCurve for this plot alone, where no curve has changed (display
-  // options, the pointer over the plot).
+  // DrawCurve for this plot alone, where the editor needs no redrawing: no
+  // curve has changed (display options, the pointer over the plot), or the
+  // change was made in the editor.
   void drawPlot(platform::Graphics& g, const QColor& c);
 
   // --- The controls, in the order they are made ---

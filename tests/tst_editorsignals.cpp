@@ -100,6 +100,29 @@ class TestEditorSignals : public QObject {
     e->setOriginalLoaded({});
   }
 
+  // Every change of the curve made here is told, so that the main plot can
+  // follow: each drag event and an undo, and nothing else.
+  void curveEditsAreTold() {
+    Window2* e = Window2::instance();
+    QSignalSpy edited(e, &Window2::curveEdited);
+    QVERIFY(e->Lplot_MouseDown(266, 300));
+    e->Lplot_MouseUp(266, 300);
+    QCOMPARE(edited.count(), 0);
+    QVERIFY(e->Lplot_MouseDown(266, 300));
+    e->Lplot_MouseDrag(266, 200);
+    e->Lplot_MouseDrag(266, 100);
+    e->Lplot_MouseUp(266, 100);
+    QCOMPARE(edited.count(), 2);
+    QCOMPARE(Module1::od2[7], 210);
+    e->Show();
+    QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Module1::od2[7], 128);
+    QCOMPARE(edited.count(), 3);
+    // Nothing left to undo: nothing changes, nothing is told.
+    QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(edited.count(), 3);
+  }
+
   void closedOnceTellingHow_data() {
     QTest::addColumn<bool>("button");
     QTest::newRow("Close button") << true;

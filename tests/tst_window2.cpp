@@ -76,6 +76,14 @@ class TestWindow2 : public QObject {
 
   void redrawMain() { w->DrawCurve(w->plot()->graphics(), platform::HSV(0, 0, 0.5)); }
 
+  // Whether the main plot shows the curves as they are now, that is what a
+  // drawing made afresh shows.
+  bool mainPlotIsCurrent() {
+    const QImage shown = w->plot()->surface().copy();
+    redrawMain();
+    return shown == w->plot()->surface();
+  }
+
  private slots:
   void initTestCase() { w = testsupport::mainWindow(); }
   void init() { testsupport::resetCurves(w); }
@@ -209,15 +217,14 @@ class TestWindow2 : public QObject {
     QFETCH(int, level);
     QFETCH(QString, text);
     Window2* e = openEditor();
-    const QImage mainBefore = w->plot()->surface().copy();
     press(e->Lplot(), QPoint(266, 266));
     moveTo(e->Lplot(), QPoint(266, 300));
     moveTo(e->Lplot(), QPoint(266, row));
     QCOMPARE(Module1::od2[7], level);
     QCOMPARE(e->StaticText1()->text(), text);
     QCOMPARE(e->p1->image().pixelColor(128, 255 - level), kCorrected);
-    // Only the editor follows; the main plot stays as it was.
-    QCOMPARE(w->plot()->surface(), mainBefore);
+    // The main plot on the curve page follows at once.
+    QCOMPARE(w->plot()->surface().pixelColor(5 + 128, 260 - level), kCorrected);
     release(e->Lplot(), QPoint(266, row));
     QCOMPARE(e->iochanged, 7);
   }
@@ -376,6 +383,40 @@ class TestWindow2 : public QObject {
     QCOMPARE(e->iochanged, -1);
   }
 
+  // A change made in the editor, by a drag or by its undo, shows on the
+  // main plot at once on the curve page, so that both plots show the curve
+  // that a save would write. Elsewhere the plot is not shown, and every way
+  // back onto the curve page draws it anew.
+  void mainPlotFollowsTheEditor_data() {
+    QTest::addColumn<int>("page");
+    QTest::newRow("curve page") << 3;
+    QTest::newRow("results page") << 2;
+  }
+  void mainPlotFollowsTheEditor() {
+    QFETCH(int, page);
+    w->PagePanel1()->setValue(page);
+    Window2* e = openEditor();
+    const QImage before = w->plot()->surface().copy();
+    const int x = ColumnOf(128);
+    const auto mainPlotFollows = [&] {
+      if (page == 3) {
+        QVERIFY(mainPlotIsCurrent());
+      } else {
+        QCOMPARE(w->plot()->surface(), before);
+      }
+    };
+    press(e->Lplot(), QPoint(x, 300));
+    for (int level : {170, 200}) {
+      moveTo(e->Lplot(), QPoint(x, RowOf(level)));
+      QCOMPARE(Module1::od2[7], level);
+      mainPlotFollows();
+    }
+    release(e->Lplot(), QPoint(x, RowOf(200)));
+    undoKey(e);
+    QCOMPARE(Module1::od2[7], 128);
+    mainPlotFollows();
+  }
+
   // The main window's commands that replace a curve redraw an open editor
   // as well, so that both plots show the curves that would be saved.
   void editorFollowsTheMainWindowsCurveChanges_data() {
@@ -446,8 +487,9 @@ class TestWindow2 : public QObject {
     w->PagePanel1()->setValue(page);
     Window2* e = openEditor();
     dragPoint(e, 7, 200);
+    // Only the curve page's plot follows the drag.
     const QPoint onMainPlot(5 + 128, 5 + 55);
-    QVERIFY(w->plot()->surface().pixelColor(onMainPlot) != kCorrected);
+    QCOMPARE(w->plot()->surface().pixelColor(onMainPlot) == kCorrected, page == 3);
     // The pointer over the editor's plot highlights the scan; leaving the
     // plot keeps the highlight.
     moveTo(e->Lplot(), QPoint(100, 100));
