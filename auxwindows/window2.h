@@ -60,6 +60,12 @@ class Window2 : public QWidget {
   // Moves the window so that its content area starts at global x.
   void setLeft(int x);
 
+  // Drops the pending undo, so that Ctrl+Z does nothing until the next
+  // drag here. For when the corrected curve is replaced from outside the
+  // editor: the level an undo would put back belongs to the curve before,
+  // and would dent the new one.
+  void forgetUndo();
+
   // --- form building -----------------------------------------------------
   void Layout();
   void CreateControls();

@@ -82,3 +82,5 @@ bool Window2::Event_KeyDown(const QString&) {
   // The key goes on to whatever else handles it.
   return false;
 }
+
+void Window2::forgetUndo() { iochanged = -1; }

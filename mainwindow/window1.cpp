@@ -75,6 +75,11 @@ void Window1::followEditor(Window2* editor) {
   });
 }
 
+void Window1::forgetEditorUndo() {
+  // Asked without making an editor.
+  if (Window2::exists()) Window2::instance()->forgetUndo();
+}
+
 Window1::~Window1() = default;
 
 void Window1::build() {

@@ -262,6 +262,10 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
   bool pressDefaultButton();
   // Connects a newly opened enlarged editor to this window.
   void followEditor(Window2* editor);
+  // Wherever the corrected curve is replaced from here (not edited on the
+  // plot), an open editor's undo goes: it would put back a level of the
+  // curve before.
+  void forgetEditorUndo();
 
   // --- window1_form.cpp, window1_controls.cpp ---
   void connectHandlers();

@@ -74,6 +74,7 @@ void Window1::PushButton4_Action() {
   } else {
     core::ResetCorrectedCurve();
   }
+  forgetEditorUndo();
   DrawCurve(plot()->graphics(), platform::HSV(0, 0, 0.5));
   plot()->update();
   loaded = false;

@@ -123,6 +123,27 @@ class TestEditorSignals : public QObject {
     QCOMPARE(edited.count(), 3);
   }
 
+  // Once told to forget, Ctrl+Z puts nothing back until the next drag.
+  void forgottenUndoPutsNothingBack() {
+    Window2* e = Window2::instance();
+    e->Show();
+    const auto drag = [e](int toRow) {
+      QVERIFY(e->Lplot_MouseDown(266, 300));
+      e->Lplot_MouseDrag(266, toRow);
+      e->Lplot_MouseUp(266, toRow);
+    };
+    drag(100);
+    QCOMPARE(Module1::od2[7], 210);
+    e->forgetUndo();
+    Module1::od2[7] = 60;
+    QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Module1::od2[7], 60);
+    drag(200);
+    QCOMPARE(Module1::od2[7], 160);
+    QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Module1::od2[7], 60);
+  }
+
   void closedOnceTellingHow_data() {
     QTest::addColumn<bool>("button");
     QTest::newRow("Close button") << true;

@@ -417,6 +417,94 @@ class TestWindow2 : public QObject {
     mainPlotFollows();
   }
 
+  // Whatever replaces the corrected curve from outside the editor leaves
+  // the editor nothing to undo: putting back the level from before would
+  // dent the new curve. A drag on the main plot and a load that was
+  // refused replace nothing, and the undo stays.
+  void outsideChangesDropTheEditorsUndo_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("undoStays");
+    QTest::newRow("OK") << "OK" << false;
+    QTest::newRow("LOAD") << "LOAD" << false;
+    QTest::newRow("menu カーブを開く") << "opencurvemenu" << false;
+    QTest::newRow("DISCARD") << "DISCARD" << false;
+    QTest::newRow("初期化") << "init" << false;
+    QTest::newRow("menu 初期化") << "initmenu" << false;
+    QTest::newRow("測定") << "measure" << false;
+    QTest::newRow("両端揃え") << "stretch" << false;
+    QTest::newRow("LOAD cancelled") << "LOAD cancelled" << true;
+    QTest::newRow("drag on the main plot") << "main plot" << true;
+  }
+  void outsideChangesDropTheEditorsUndo() {
+    QFETCH(QString, command);
+    QFETCH(bool, undoStays);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("curve.acv");
+    QVERIFY(
+        testsupport::WriteBytes(file, testsupport::PlainCurveFile({0, 128, 255}, {0, 110, 255})));
+    testsupport::putScanWithPoints(w);
+    w->scanflg = false;
+    const auto restore = qScopeGuard([this] {
+      w->scanflg = false;
+      w->CheckBox2()->setChecked(false);
+      platform::Dialogs::clearRecord();
+      testsupport::dropScan(w);
+    });
+    int page = 3;
+    if (command == "measure") page = 1;
+    if (command == "OK" || command == "stretch") page = 2;
+    w->PagePanel1()->setValue(page);
+    // Step 128 is dragged from 90 to 200 in the editor: an undo would put
+    // 90 back.
+    Module1::od2[7] = 90;
+    redrawMain();
+    Window2* e = openEditor();
+    dragPoint(e, 7, 200);
+    QCOMPARE(Module1::od2[7], 200);
+
+    if (command == "OK") {
+      w->PushButton7()->click();
+    } else if (command == "LOAD") {
+      platform::Dialogs::answerNext(file);
+      w->PushButton1()->click();
+    } else if (command == "opencurvemenu") {
+      platform::Dialogs::answerNext(file);
+      w->opencurvemenu()->trigger();
+    } else if (command == "DISCARD") {
+      w->PushButton4()->click();
+    } else if (command == "init") {
+      w->PushButton2()->click();
+    } else if (command == "initmenu") {
+      w->initmenu()->trigger();
+    } else if (command == "measure") {
+      w->PushButton6()->click();
+    } else if (command == "stretch") {
+      w->CheckBox2()->click();
+    } else if (command == "LOAD cancelled") {
+      platform::Dialogs::cancelNext();
+      w->PushButton1()->click();
+    } else {
+      // Point 3, on the main plot.
+      press(w->plot(), QPoint(31, 20));
+      moveTo(w->plot(), QPoint(31, 140));
+      release(w->plot(), QPoint(31, 140));
+      QCOMPARE(Module1::od2[3], 120);
+    }
+    if (command == "LOAD") QCOMPARE(Module1::od2[7], 110);
+
+    const std::vector<int32_t> replaced = Module1::od2;
+    const QImage shown = e->Lplot()->surface().copy();
+    undoKey(e);
+    if (undoStays) {
+      std::vector<int32_t> undone = replaced;
+      undone[7] = 90;
+      QCOMPARE(Module1::od2, undone);
+    } else {
+      QCOMPARE(Module1::od2, replaced);
+      QCOMPARE(e->Lplot()->surface(), shown);
+    }
+  }
+
   // The main window's commands that replace a curve redraw an open editor
   // as well, so that both plots show the curves that would be saved.
   void editorFollowsTheMainWindowsCurveChanges_data() {
