@@ -293,6 +293,8 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
   // "戻る" of the measuring and results pages: the page before the one shown,
   // with the scan view and magnifier redrawn.
   void backOnePage();
+  // "拡大表示": the editor beside the scan view, kept on the screen.
+  void placeEditor(Window2* editor);
 
   // --- window1_scan.cpp ---
   // Fits a newly obtained scan to the screen, reads it at the fitted size and

@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "tests/support/curvefiles.h"
 #include "tests/support/plotfixture.h"
+#include "tests/support/scanwindow.h"
 #include "tests/support/window1_fixture.h"
 #include "ui/menu.h"
 #include "ui/spline.h"
@@ -600,20 +601,96 @@ class TestWindow2 : public QObject {
     testsupport::dropScan(w);
   }
 
-  void enlargeButtonPutsTheEditorBesideTheScan() {
+  // "拡大表示" puts the editor beside the scan view, its left edge 5 pixels
+  // right of it and its top where it opened, as long as all of it, frame
+  // included, lies on the screen there; otherwise it is moved onto the
+  // screen, no further than needed. The main window stands at mainLeft.
+  void enlargeButtonPlacesTheEditor_data() {
+    QTest::addColumn<QSize>("screen");   // the available area
+    QTest::addColumn<int>("scanWidth");  // 0: no scan, the scan view at 377
+    QTest::addColumn<int>("mainLeft");
+    QTest::addColumn<QPoint>("moved");  // an open editor moved by this first; null: a new editor
+    QTest::addColumn<bool>("beside");
+    QTest::newRow("no scan") << QSize(1440, 878) << 0 << 0 << QPoint() << true;
+    QTest::newRow("600 wide scan, 1920 x 1080")
+        << QSize(1920, 1080) << 600 << 326 << QPoint() << true;
+    QTest::newRow("600 wide scan, 1440 x 878")
+        << QSize(1440, 878) << 600 << 326 << QPoint() << false;
+    QTest::newRow("600 wide scan, 1366 x 768")
+        << QSize(1366, 768) << 600 << 289 << QPoint() << false;
+    QTest::newRow("open editor moved, back beside")
+        << QSize(1440, 878) << 0 << 0 << QPoint(-60, 30) << true;
+    QTest::newRow("open editor moved below the screen")
+        << QSize(1366, 768) << 600 << 289 << QPoint(0, 400) << false;
+  }
+  void enlargeButtonPlacesTheEditor() {
+    QFETCH(QSize, screen);
+    QFETCH(int, scanWidth);
+    QFETCH(int, mainLeft);
+    QFETCH(QPoint, moved);
+    QFETCH(bool, beside);
+    const QPoint mainAt = w->pos();
+    platform::Screen::setAvailableSizeOverride(screen);
+    // The window adds nothing around its content, as with the menu bar at
+    // the top of the screen: the scan is shown at its own size.
+    platform::WindowFrame::setAroundOverride(QSize(0, 0));
+    const auto restore = qScopeGuard([this, mainAt] {
+      platform::Screen::setAvailableSizeOverride(QSize());
+      platform::WindowFrame::setAroundOverride(QSize());
+      platform::Dialogs::clearRecord();
+      w->init();
+      w->move(mainAt);
+    });
+    w->move(mainLeft, 0);
+    QTemporaryDir dir;
+    if (scanWidth > 0) {
+      const QString scan = dir.filePath("scan.tif");
+      QVERIFY(testsupport::WriteGrayTiff(scan, testsupport::NoisyGrayImage(scanWidth, 640)));
+      testsupport::OpenThroughDialog(w, scan);
+      QCOMPARE(w->Canvas1()->width(), scanWidth);
+      // On to the curve page, as after "OK".
+      w->PagePanel1()->setValue(3);
+    }
+    QCOMPARE(w->frameGeometry().left(), mainLeft);
+    const int besideLeft = w->Left() + w->Canvas1()->width() + 5;
+
+    Window2* open = nullptr;
+    int frameTop = 0;
+    if (!moved.isNull()) {
+      w->PushButton13()->click();
+      open = Window2::instance();
+      open->move(open->pos() + moved);
+      frameTop = open->frameGeometry().top();
+    }
     w->PushButton13()->click();
+
     QVERIFY(Window2::exists());
     Window2* e = Window2::instance();
+    if (open) QCOMPARE(e, open);
     QVERIFY(e->isVisible());
-    const int left = w->Left() + w->Canvas1()->width() + 5;
-    QCOMPARE(e->Left(), left);
-    const int top = e->Top();
-    // Again: the same editor, back at the same left edge.
-    e->move(e->pos() + QPoint(-60, 30));
-    w->PushButton13()->click();
-    QCOMPARE(Window2::instance(), e);
-    QCOMPARE(e->Left(), left);
-    QCOMPARE(e->Top(), top + 30);
+    const QRect area = platform::Screen::AvailableGeometry(e);
+    QCOMPARE(area.size(), screen);
+    const QRect frame = e->frameGeometry();
+    QVERIFY2(area.contains(frame), qPrintable(QString("frame %1,%2 %3 x %4")
+                                                  .arg(frame.x())
+                                                  .arg(frame.y())
+                                                  .arg(frame.width())
+                                                  .arg(frame.height())));
+    if (beside) {
+      QCOMPARE(e->Left(), besideLeft);
+    } else {
+      QVERIFY(e->Left() < besideLeft);
+      QCOMPARE(frame.right(), area.right());
+    }
+    // An open editor keeps its top, unless its bottom would leave the
+    // screen: then it goes up just so far.
+    if (open) {
+      if (frameTop + frame.height() - 1 <= area.bottom()) {
+        QCOMPARE(frame.top(), frameTop);
+      } else {
+        QCOMPARE(frame.bottom(), area.bottom());
+      }
+    }
   }
 
   void menuItemOnlyShowsTheEditor() {
