@@ -68,6 +68,7 @@ void Window1::OpenCurve() {
   // seen through the new original curve (whose table OpenCurvefile built),
   // not the curve sampled at the steps. DrawCurve rebuilds both tables.
   if (scanflg) core::CorrectFromStepPercents();
+  forgetEditorUndo();
   DrawCurve(plot()->graphics(), originalColour);
 }
 
