@@ -35,7 +35,9 @@ AquaAboutBoxLarge::AquaAboutBoxLarge()
   // A window still being built counts as the open one.
   g_open.opening(this);
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QString());
+  // Left empty, the title bar would show the executable's lower-case name;
+  // the box carries the program's name, as the message boxes do.
+  setWindowTitle(QStringLiteral("Gradimet"));
   setFixedSize(286, 184);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();

@@ -11,7 +11,8 @@
 // opened() while it opens, before it draws anything. The main window
 // listens to that from when it is built: it sets its win2prop, so that a
 // drag on the main plot redraws the editor too, connects the editor's
-// signals and hands it what the editor asks of the main window.
+// signals (a drag here redraws the main plot in turn) and hands it what the
+// editor asks of the main window.
 
 #include <QObject>
 #include <QWidget>
@@ -59,6 +60,12 @@ class Window2 : public QWidget {
   // Moves the window so that its content area starts at global x.
   void setLeft(int x);
 
+  // Drops the pending undo, so that Ctrl+Z does nothing until the next
+  // drag here. For when the corrected curve is replaced from outside the
+  // editor: the level an undo would put back belongs to the curve before,
+  // and would dent the new one.
+  void forgetUndo();
+
   // --- form building -----------------------------------------------------
   void Layout();
   void CreateControls();
@@ -94,11 +101,11 @@ class Window2 : public QWidget {
   // surface) at (10, 10), scaled to 512 x 512. c: colour of the original
   // curve. Rebuilds both spline tables, as the main plot's drawing does.
   void DrawCurve(platform::Graphics& g, const QColor& c);
-  // The main plot's grid, onto g (the image's surface).
-  void DrawGrid(platform::Graphics& g);
 
   // --- properties ----------------------------------------------------------
-  int32_t mDragging = 0;    // held point 0..15, -1 none
+  // The point held by the last press, 0..15, until its release; -1 when
+  // that press held none and after the release. 0 before the first press.
+  int32_t mDragging = 0;
   int32_t tpy = 0;          // the held point's level at the press; what undo puts back
   platform::PicturePtr p1;  // the curve image, 256 x 256
   // The point whose last drag can be undone, -1 for none. Starts at -1: a
@@ -117,6 +124,10 @@ class Window2 : public QWidget {
   // The editor is closing (once, however it closes). byCloseButton: by its
   // "Close" button, which also takes the highlight off the scan.
   void closed(bool byCloseButton);
+  // The corrected curve was changed here, by a drag event or by the undo.
+  // The editor shows the change already; whoever else shows the curve
+  // redraws it.
+  void curveEdited();
 
  protected:
   bool event(QEvent* e) override;

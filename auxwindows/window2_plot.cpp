@@ -20,8 +20,6 @@ void Window2::DrawCurve(platform::Graphics& g, const QColor& c) {
   Lplot()->update();
 }
 
-void Window2::DrawGrid(platform::Graphics& g) { curveimage::DrawGrid(g); }
-
 void Window2::Lplot_Paint(platform::Graphics& g) {
   if (!p1) return;
   curveimage::Show(g, *p1, curveimage::kEnlargedPlot);
@@ -38,8 +36,10 @@ void Window2::Lplot_MouseDrag(int, int y) {
   if (!plotedit::DragPoint(curveimage::kEnlargedPlot, mDragging, y, originalLoaded(),
                            StaticText1()))
     return;
-  // Only this plot follows; the main plot is redrawn when the editor closes.
   DrawCurve(Lplot()->graphics(), platform::HSV(0, 0, 0.5));
+  // Ctrl+S may save the curve at any moment: the main plot has to show it
+  // now, not only when the editor closes.
+  emit curveEdited();
 }
 
 void Window2::Lplot_MouseUp(int, int) {
@@ -77,7 +77,10 @@ bool Window2::Event_KeyDown(const QString&) {
     Module1::od2[iochanged] = tpy;
     iochanged = -1;
     DrawCurve(Lplot()->graphics(), platform::HSV(0, 0, 0.5));
+    emit curveEdited();
   }
   // The key goes on to whatever else handles it.
   return false;
 }
+
+void Window2::forgetUndo() { iochanged = -1; }

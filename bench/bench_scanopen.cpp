@@ -147,8 +147,9 @@ int OpenChild(int argc, char** argv, const QString& path, int reps) {
     if (!platform::Dialogs::messages().isEmpty() || !w->gspic) return 1;
   }
   std::sort(times.begin(), times.end());
-  std::printf("%.1f %ld %d %d\n", times[times.size() / 2], extra, w->gspic->Width(),
-              w->gspic->Height());
+  // Read back by the parent, so written with a point whatever the locale.
+  std::printf("%s %ld %d %d\n", QByteArray::number(times[times.size() / 2], 'f', 1).constData(),
+              extra, w->gspic->Width(), w->gspic->Height());
   return 0;
 }
 

@@ -19,6 +19,17 @@ ScreenFit FitToScreen(int scanWidth, int scanHeight, int availableWidth, int ava
   const double s =
       std::min(static_cast<double>(availableHeight - kFreeHeight) / scanHeight,
                static_cast<double>(availableWidth - pagePanelWidth - kFreeWidth) / scanWidth);
+  if (s >= 1) {
+    // The screen is too short for the window's own form, not for the scan
+    // (a small scan on a short screen): the scan is shown at its own size,
+    // never enlarged, and the window as small around it as the shrink rule
+    // makes it. Nothing is shrunk.
+    fit.shrink = false;
+    fit.resizeFailed = false;
+    fit.windowHeight = scanHeight + kScanHeightMargin;
+    fit.windowWidth = scanWidth + pagePanelWidth + kShrunkExtraWidth;
+    return fit;
+  }
   const int w = platform::ToInt32(s * scanWidth);
   const int h = platform::ToInt32(s * scanHeight);
   if (w < 1 || h < 1) return fit;

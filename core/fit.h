@@ -25,7 +25,10 @@ struct ScreenFit {
 // screen's usable area, pagePanelWidth the page panel's width and
 // windowHeight the main window's current height. When the scaled size would
 // be below one pixel (or the screen leaves no room at all) resizeFailed is
-// set, and the window is sized for the unshrunk scan.
+// set, and the window is sized for the unshrunk scan. A scan is never
+// enlarged: when only the window does not fit (a short screen) the scan
+// keeps its size, shrink is false, and the window is sized around it as
+// around a shrunken one; the window's own minimum size still holds.
 ScreenFit FitToScreen(int scanWidth, int scanHeight, int availableWidth, int availableHeight,
                       int pagePanelWidth, int windowHeight);
 

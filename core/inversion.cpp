@@ -9,13 +9,16 @@ namespace {
 
 // The percentage for a step other than 0 % and the first: the largest patch
 // n (never 100) that printed no darker than t, plus the fraction of the way
-// to patch n + 1, cut down to tenths. previous when no patch qualifies.
+// to patch n + 1, cut down to tenths (none when patch 100 printed no darker
+// than patch 99). previous when no patch qualifies.
 float PercentForStep(float t, const MeasuredTable& ds, float previous) {
   for (int n = 99; n >= 0; --n) {
     if (ds[n] <= t) {
       const float rise = ds[n + 1] - ds[n];
-      // Only at n = 99 can the next patch print exactly as dark as this one.
-      const double f = rise == 0 ? 0.0 : static_cast<double>(t - ds[n]) / static_cast<double>(rise);
+      // Only at n = 99 can the next patch print no darker than this one (a
+      // noisy dark end). Read past it, it would run the step backwards; the
+      // step takes patch 99, the darkest that qualifies.
+      const double f = rise <= 0 ? 0.0 : static_cast<double>(t - ds[n]) / static_cast<double>(rise);
       const int32_t tenths = platform::IntDiv(platform::ToInt32(f * 100), 10);
       return static_cast<float>(n + tenths / 10.0);
     }

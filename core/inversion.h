@@ -33,6 +33,8 @@ int32_t CorrectedOutput(float percent, const std::vector<int32_t>& x, const std:
                         const std::vector<double>& z);
 
 // The corrected curve's outputs (Module1::od2): CorrectedOutput of every step.
+// The program goes step by step (it redraws between steps); the tests take
+// all steps at once.
 StepLevels CorrectedOutputs(const StepPercentages& cd, const std::vector<int32_t>& x,
                             const std::vector<int32_t>& y, const std::vector<double>& z);
 

@@ -13,8 +13,14 @@
 
 namespace TextUtilities {
 
-// The system text encoding (UTF-8 on Linux). Looked up when first needed
-// and kept for the whole run.
+// ConvertToSystemEncoding is what the program uses. The encoding it
+// converts into is always UTF-8 here: file names and texts become Qt's
+// Unicode strings, shown and written back as UTF-8, whatever the locale.
+// The steps below are what it is made of, named as the conversion's
+// description names them; only the tests call them directly.
+
+// The encoding names are converted into: UTF-8 (ICU's name for it). Looked
+// up when first needed and kept for the whole run.
 QByteArray SystemEncoding();
 
 // The Japanese encoding the bytes most likely use: Shift_JIS (CP932), EUC-JP

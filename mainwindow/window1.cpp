@@ -49,13 +49,19 @@ Window1::Window1(FormOnlyTag) { build(); }
 
 // A new enlarged editor, whoever made it, is followed by the open main
 // window: win2prop is set while the editor is open (a drag on the main plot
-// then redraws it too), the pointer over its plot highlights the scan from
+// then redraws it too), a change of the curve in the editor redraws the main
+// plot on the curve page, the pointer over its plot highlights the scan from
 // the results page on, and its close redraws the main plot on the curve page
 // and, by its "Close" button, the scan view.
 void Window1::followEditor(Window2* editor) {
   if (!IsOpenMainWindow(this)) return;
   win2prop = true;
   editor->setOriginalLoaded([alive = QPointer<Window1>(this)] { return alive && alive->loaded; });
+  // The plot is shown on the curve page only; every way onto that page
+  // draws it anew.
+  connect(editor, &Window2::curveEdited, this, [this] {
+    if (page() == Page::Curve) drawPlot(plot()->graphics(), platform::HSV(0, 0, 0.5));
+  });
   connect(editor, &Window2::levelHovered, this, [this](int h) {
     if (page() >= Page::Results) DrawScreen1(h);
   });
@@ -67,6 +73,11 @@ void Window1::followEditor(Window2* editor) {
     if (page() == Page::Curve) DrawCurve(plot()->graphics(), platform::HSV(0, 0, 0.5));
     if (byCloseButton) DrawScreen();
   });
+}
+
+void Window1::forgetEditorUndo() {
+  // Asked without making an editor.
+  if (Window2::exists()) Window2::instance()->forgetUndo();
 }
 
 Window1::~Window1() = default;

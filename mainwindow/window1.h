@@ -59,8 +59,8 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
   // Size and global position of the content area below the menu bar.
   int Width() const;
   int Height() const;
-  void setWidth(int w);
-  void setHeight(int h);
+  void setWidth(int w);   // for the tests; the program sets both at once
+  void setHeight(int h);  // for the tests
   void setContentSize(int w, int h);
   int Left() const;
   int Top() const;
@@ -190,8 +190,6 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
   // curve image p1 and shows it on g at (5, 5); an open enlarged editor is
   // redrawn too. c: colour of the original curve.
   void DrawCurve(platform::Graphics& g, const QColor& c);
-  // Grid and frame of the curve image, drawn onto g (the image's surface).
-  void DrawGrid(platform::Graphics& g);
   void plot_Paint(platform::Graphics& g);
   void curvedisp1_Action();  // "オリジナルカーブ"
   void curvedisp2_Action();  // "補正カーブ"
@@ -225,8 +223,12 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
 
   // === The measurement state ==============================================
   // Used only by the window's own handlers; public so tests can look.
-  platform::PicturePtr p1;                             // the curve image, 256 x 256
-  int32_t mDragging = 0;                               // picked point, -1 none
+  platform::PicturePtr p1;  // the curve image, 256 x 256
+  // The picked point, -1 for none: a measuring point 0..100 picked on the
+  // measuring page until it is put down, or a corrected-curve point 0..15
+  // while it is dragged on the plot. 0 at the start; "完了" sets -1 before
+  // the measuring page shows.
+  int32_t mDragging = 0;
   platform::PicturePtr Buf;                            // the magnifier image
   std::vector<int32_t> pp = std::vector<int32_t>(16);  // the steps (dot %)
   bool tenout = false;  // the layout check failed (order, or a point off the scan)
@@ -260,6 +262,10 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
   bool pressDefaultButton();
   // Connects a newly opened enlarged editor to this window.
   void followEditor(Window2* editor);
+  // Wherever the corrected curve is replaced from here (not edited on the
+  // plot), an open editor's undo goes: it would put back a level of the
+  // curve before.
+  void forgetEditorUndo();
 
   // --- window1_form.cpp, window1_controls.cpp ---
   void connectHandlers();
@@ -287,13 +293,15 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
   // "戻る" of the measuring and results pages: the page before the one shown,
   // with the scan view and magnifier redrawn.
   void backOnePage();
+  // "拡大表示": the editor beside the scan view, kept on the screen.
+  void placeEditor(Window2* editor);
 
   // --- window1_scan.cpp ---
   // Fits a newly obtained scan to the screen, reads it at the fitted size and
   // shows it on the reference-point page. name: the file's name for the
-  // title, fname and the log, or null to keep the present ones. dropped: the
-  // scan came by drag and drop, which announces the shrinking.
-  void showScan(core::ScanSource& scan, const QString* name, bool dropped);
+  // title, fname and the log. dropped: the scan came by drag and drop, which
+  // announces the shrinking.
+  void showScan(core::ScanSource& scan, const QString& name, bool dropped);
 
   // --- window1_picking.cpp ---
   // Notes the key of every key press on the window before KeyDown runs, so
@@ -325,8 +333,9 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
   platform::Canvas* magnifierCanvas() const;
 
   // --- window1_plot.cpp ---
-  // DrawCurve for this plot alone, where no curve has changed (display
-  // options, the pointer over the plot).
+  // DrawCurve for this plot alone, where the editor needs no redrawing: no
+  // curve has changed (display options, the pointer over the plot), or the
+  // change was made in the editor.
   void drawPlot(platform::Graphics& g, const QColor& c);
 
   // --- The controls, in the order they are made ---

@@ -3,10 +3,10 @@
 
 #include <QCheckBox>
 #include <QFile>
-#include <QSaveFile>
 
 #include "core/curvefile.h"
 #include "core/curvestate.h"
+#include "core/fileaccess.h"
 #include "core/filetypes.h"
 #include "core/module1.h"
 #include "core/textutilities.h"
@@ -35,12 +35,18 @@ bool Window1::OpenCurvefile() {
   if (path.isEmpty()) return false;
 
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (!file.open(QIODevice::ReadOnly)) {
+    core::LogFileProblem(path, file.errorString());
+    return false;
+  }
   // A file the spline cannot take (too few points, inputs that do not
   // increase, cut short) is refused whole, before either curve is touched.
   core::CurveFileCurve curve = core::ReadCurve(file, CheckBox1()->isChecked());
   file.close();
-  if (!curve.ok) return false;
+  if (!curve.ok) {
+    core::LogFileProblem(path, curve.error);
+    return false;
+  }
 
   Module1::id = std::move(curve.id);
   Module1::od = std::move(curve.od);
@@ -62,6 +68,7 @@ void Window1::OpenCurve() {
   // seen through the new original curve (whose table OpenCurvefile built),
   // not the curve sampled at the steps. DrawCurve rebuilds both tables.
   if (scanflg) core::CorrectFromStepPercents();
+  forgetEditorUndo();
   DrawCurve(plot()->graphics(), originalColour);
 }
 
@@ -73,19 +80,17 @@ bool Window1::SaveCurvefile() {
       platform::Dialogs::GetSaveFile(this, CurveFileTypes(), suggested, QStringLiteral("acv"));
   if (path.isEmpty()) return false;
 
-  // Written beside the chosen file and put in its place only when every byte
-  // was written. The file is unbuffered, so a write that the disk
-  // refuses (full, or no permission) fails at once: a buffered QSaveFile
-  // would only find out in its final flush and still rename the short file
-  // over the user's. On any failure the temporary file goes and an existing
-  // file stays as it was.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-  if (!core::WriteCurve(file, Module1::id2, Module1::od2, CheckBox1()->isChecked())) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  // On any failure an existing file stays as it was.
+  const bool qtrMode = CheckBox1()->isChecked();
+  QString why;
+  const bool saved = core::SaveWhole(
+      path,
+      [qtrMode](QIODevice& file) {
+        return core::WriteCurve(file, Module1::id2, Module1::od2, qtrMode);
+      },
+      &why);
+  if (!saved) core::LogFileProblem(path, why);
+  return saved;
 }
 
 void Window1::saveCurve() {

@@ -57,6 +57,8 @@ void Window1::MesureSteps() {
       gspic ? gspic->image() : QImage(), ToArray<int32_t, core::kMeasuringPoints>(dsx),
       ToArray<int32_t, core::kMeasuringPoints>(dsy), a, CheckBox2()->isChecked());
   ds.assign(table.begin(), table.end());
+  // The editor's undo belongs to the curve of the measurement before.
+  forgetEditorUndo();
   PaintGrayrect();
   DrawScreen();
   DrawLargeView(Canvas1()->width() / 2, Canvas1()->height() / 2);
@@ -74,6 +76,7 @@ void Window1::putds() {
     DrawCurve(plot()->graphics(), platform::HSV(0, 0, 0.5));
     plot()->update();
   });
+  forgetEditorUndo();
   setPage(Page::Curve);
   update();
 }

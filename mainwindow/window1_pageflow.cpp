@@ -1,12 +1,14 @@
 // The page flow: the page panel's Change and the buttons of the four pages.
 
 #include <QAction>
+#include <QPointer>
 #include <QPushButton>
 
 #include "auxwindows/window2.h"
 #include "core/curvestate.h"
 #include "mainwindow/window1.h"
 #include "platform/base/color.h"
+#include "platform/desktop.h"
 #include "ui/bundle.h"
 #include "ui/spline.h"
 
@@ -57,11 +59,24 @@ void Window1::PushButton7_Action() {
 }
 
 void Window1::PushButton13_Action() {
-  // The open editor or a new one, beside the scan view; its top stays where
-  // it opened.
   Window2* editor = Window2::instance();
   editor->Show();
+  placeEditor(editor);
+  // A new editor shows before the window manager has framed it; it is
+  // placed again once its whole size is known.
+  if (!platform::WindowFrame::Framed(editor)) {
+    platform::WindowFrame::WhenFramed(editor, [alive = QPointer<Window1>(this), editor] {
+      if (alive) alive->placeEditor(editor);
+    });
+  }
+}
+
+void Window1::placeEditor(Window2* editor) {
+  // Beside the scan view; its top stays where it opened.
   editor->setLeft(Left() + Canvas1()->width() + 5);
+  // Beside a wide scan it would reach past the screen's edge: all of it,
+  // frame included, stays on the screen.
+  platform::WindowFrame::KeepOnScreen(editor);
 }
 
 void Window1::PushButton1_Action() { OpenCurve(); }
@@ -74,6 +89,7 @@ void Window1::PushButton4_Action() {
   } else {
     core::ResetCorrectedCurve();
   }
+  forgetEditorUndo();
   DrawCurve(plot()->graphics(), platform::HSV(0, 0, 0.5));
   plot()->update();
   loaded = false;

@@ -28,8 +28,6 @@ void Window1::DrawCurve(platform::Graphics& g, const QColor& c) {
                                    platform::HSV(0, 0, 0.5));
 }
 
-void Window1::DrawGrid(platform::Graphics& g) { curveimage::DrawGrid(g); }
-
 void Window1::plot_Paint(platform::Graphics& g) {
   if (!p1) return;
   curveimage::Show(g, *p1, curveimage::kMainPlot);

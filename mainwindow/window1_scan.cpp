@@ -1,11 +1,11 @@
 // Opening a chart scan: the open dialog, dropped files, fitting the scan to the screen.
 
 #include <QAction>
-#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
 
+#include "core/fileaccess.h"
 #include "core/filetypes.h"
 #include "core/fit.h"
 #include "core/scanimage.h"
@@ -24,12 +24,6 @@ const char kResizeFailed[] = "リサイズに失敗しました";
 constexpr int kPictureDepth = 32;
 
 void Tell(const char* text) { platform::Dialogs::MsgBox(QString::fromUtf8(text)); }
-
-// Why a scan was refused goes to the log, with the file it came from.
-void LogRefusal(const QString* name, const QString& why) {
-  qWarning().noquote() << (name ? *name : QStringLiteral("dropped picture")) +
-                              QStringLiteral(": ") + why;
-}
 
 // The scan types in the order the open dialog lists them.
 QList<platform::FileType> ScanTypes() {
@@ -80,34 +74,23 @@ void Window1::OpenTifFile() {
   core::ScanSource scan(path);
   const QString name =
       TextUtilities::ConvertToSystemEncoding(QFile::encodeName(QFileInfo(path).fileName()));
-  showScan(scan, &name, false);
+  showScan(scan, name, false);
 }
 
 void Window1::Canvas1_DropObject(const platform::DragItem& obj) {
-  std::unique_ptr<core::ScanSource> scan;
-  if (obj.PictureAvailable) {
-    scan = std::make_unique<core::ScanSource>(obj.Picture);
-  } else if (obj.FolderItemAvailable) {
-    scan = OpenDroppedFile(obj);
-  } else {
-    Tell(kCannotOpen);
-    return;
-  }
-  // A picture dragged in without its file leaves the name as it was.
-  if (!obj.FolderItemAvailable) {
-    showScan(*scan, nullptr, true);
-    return;
-  }
+  // A picture that comes with the file is taken as it is.
+  const std::unique_ptr<core::ScanSource> scan =
+      obj.PictureAvailable ? std::make_unique<core::ScanSource>(obj.Picture) : OpenDroppedFile(obj);
   const QString name = TextUtilities::ConvertToSystemEncoding(DroppedFileName(obj));
-  showScan(*scan, &name, true);
+  showScan(*scan, name, true);
 }
 
 // Everything that can refuse the scan is settled before anything changes, so
 // a refused scan leaves the previous one, its points, the page, the window
 // and its title as they were.
-void Window1::showScan(core::ScanSource& source, const QString* name, bool dropped) {
+void Window1::showScan(core::ScanSource& source, const QString& name, bool dropped) {
   if (!source.ok()) {
-    LogRefusal(name, source.error());
+    core::LogFileProblem(name, source.error());
     Tell(kCannotOpen);
     return;
   }
@@ -120,7 +103,7 @@ void Window1::showScan(core::ScanSource& source, const QString* name, bool dropp
   // A shrunken size below one pixel (a scan of extreme aspect ratio) could
   // only be shown as nothing.
   if (fit.shrink && fit.resizeFailed) {
-    LogRefusal(name, QStringLiteral("the picture would shrink below one pixel"));
+    core::LogFileProblem(name, QStringLiteral("the picture would shrink below one pixel"));
     Tell(kCannotOpen);
     return;
   }
@@ -147,7 +130,7 @@ void Window1::showScan(core::ScanSource& source, const QString* name, bool dropp
     dh = size.height() > core::kTallScan ? size.height() + core::kScanHeightMargin : Height();
   }
   if (scan.isNull()) {
-    LogRefusal(name, read.error);
+    core::LogFileProblem(name, read.error);
     Tell(kCannotOpen);
     return;
   }
@@ -157,6 +140,7 @@ void Window1::showScan(core::ScanSource& source, const QString* name, bool dropp
   auto overlay =
       std::make_shared<platform::Picture>(picture->Width(), picture->Height(), kPictureDepth);
   if (picture->isNull() || overlay->isNull()) {
+    core::LogFileProblem(name, QStringLiteral("not enough memory for the picture"));
     Tell(kCannotOpen);
     return;
   }
@@ -170,10 +154,8 @@ void Window1::showScan(core::ScanSource& source, const QString* name, bool dropp
   picinit();
   DrawScreen();
   Canvas2()->graphics().DrawRect(0, 0, 199, 199);
-  if (name) {
-    setTitle(QStringLiteral("Gradimet (") + *name + QStringLiteral(")"));
-    fname = *name;
-  }
+  setTitle(QStringLiteral("Gradimet (") + name + QStringLiteral(")"));
+  fname = name;
   DrawLargeView(Canvas1()->width() / 2, Canvas1()->height() / 2);
   if (QAction* item = Lagegraph()) item->setEnabled(false);
 }

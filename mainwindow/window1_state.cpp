@@ -36,6 +36,7 @@ void Window1::init() {
 
   core::ResetOriginalCurve();
   core::ResetCorrectedCurve();
+  forgetEditorUndo();
 
   setPage(Page::Curve);
 

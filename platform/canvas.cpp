@@ -121,7 +121,6 @@ void Canvas::dropEvent(QDropEvent* e) {
   item.FolderItem = file.toLocalFile();
   item.FolderItemNativePath =
       QByteArray::fromPercentEncoding(file.path(QUrl::FullyEncoded).toLatin1());
-  item.FolderItemAvailable = true;
   e->acceptProposedAction();
   if (DropObject) DropObject(item);
 }

@@ -22,10 +22,11 @@
 namespace platform {
 
 // What a drop onto a canvas offers: a picture, a file, or both.
+// What a drop onto a canvas brings: always a file (the canvas takes no
+// other drop), and the picture itself when the source offers one too.
 struct DragItem {
   bool PictureAvailable = false;
   QImage Picture;
-  bool FolderItemAvailable = false;
   QString FolderItem;  // local path
   // The same path as the file system's bytes. A name that is not UTF-8 (an
   // old Shift_JIS name, say) reaches its file only through these.

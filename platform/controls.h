@@ -97,7 +97,7 @@ class PagePanel : public QStackedWidget {
   // Makes a panel with pageCount empty pages; page 0 is shown.
   explicit PagePanel(int pageCount, QWidget* parent = nullptr);
 
-  int PanelCount() const { return count(); }
+  int PanelCount() const { return count(); }  // for the tests
   QWidget* page(int index) const { return widget(index); }
 
   int Value() const { return currentIndex(); }

@@ -65,6 +65,44 @@ void WindowFrame::KeepOnScreen(QWidget* window) {
   if (at != frame.topLeft()) window->move(at);
 }
 
+bool WindowFrame::Framed(const QWidget* window) {
+  return window->frameGeometry() != window->geometry();
+}
+
+namespace {
+
+// Waits on a window for its frame and then runs its task, once.
+class FrameWatch : public QObject {
+ public:
+  FrameWatch(QWidget* window, std::function<void()> then)
+      : QObject(window), window_(window), then_(std::move(then)) {
+    window->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    // The window manager's framing moves the window, or at least activates
+    // it; only a shown window has a frame to ask for.
+    if (watched == window_ && (e->type() == QEvent::Move || e->type() == QEvent::WindowActivate) &&
+        window_->isVisible() && WindowFrame::Framed(window_)) {
+      window_->removeEventFilter(this);
+      const std::function<void()> then = std::move(then_);
+      deleteLater();
+      then();
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+  std::function<void()> then_;
+};
+
+}  // namespace
+
+void WindowFrame::WhenFramed(QWidget* window, std::function<void()> then) {
+  new FrameWatch(window, std::move(then));
+}
+
 void WindowFrame::setAroundOverride(const QSize& size) { aroundOverride() = size; }
 
 // ---------------------------------------------------------------- Keyboard

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <functional>
 
 class QWidget;
 
@@ -38,6 +39,14 @@ class WindowFrame {
   // window larger than the area goes to the area's top-left corner, where
   // its title bar and menu bar can still be reached.
   static void KeepOnScreen(QWidget* window);
+  // Whether the window manager has framed window: a new window shows
+  // before its frame is there, and until then its frame is taken as
+  // nothing (so is a window that gets no frame).
+  static bool Framed(const QWidget* window);
+  // Runs then once, at the first move or activation of window after which
+  // it is framed: for what needs the whole size of a newly shown window.
+  // Never for a window that gets no frame.
+  static void WhenFramed(QWidget* window, std::function<void()> then);
   // Tests set what a window adds (QSize(0, 0): nothing, as with the menu
   // bar at the top of the screen); an invalid size clears it.
   static void setAroundOverride(const QSize& size);

@@ -170,6 +170,14 @@ class TestAboutBox : public QObject {
     QCOMPARE(box->icon()->surface().pixel(32, 32), bare);
   }
 
+  // An empty title would show the executable's lower-case name instead.
+  void titledWithTheProgramsName() {
+    AquaAboutBoxLarge* box = shownBox();
+    QVERIFY(box);
+    QCOMPARE(box->windowTitle(), QString("Gradimet"));
+    QCOMPARE(box->windowHandle()->title(), QString("Gradimet"));
+  }
+
   void labelTextsFitTheirWidths() {
     AquaAboutBoxLarge* box = AquaAboutBoxLarge::instance();
     QCOMPARE(box->size(), QSize(286, 184));

@@ -1,11 +1,17 @@
 // Loading the original curve from a curve file and saving the corrected
 // curve into one, through the main window's buttons and dialogs.
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
 #include <QtTest>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "core/inversion.h"
 #include "core/module1.h"
@@ -14,6 +20,7 @@
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "tests/support/curvefiles.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/window1_fixture.h"
 #include "ui/spline.h"
 
@@ -278,6 +285,7 @@ class TestCurveFilesWindow : public QObject {
     if (existing) QVERIFY(testsupport::WriteBytes(target, before));
     QVERIFY(disk.fill("filler"));
 
+    testsupport::LogCapture log;
     Dialogs::answerNext(target);
     if (fromMenu) {
       w_->savecurvemenu()->trigger();
@@ -286,6 +294,8 @@ class TestCurveFilesWindow : public QObject {
     }
 
     QCOMPARE(Dialogs::messages(), QStringList{kSaveFailed});
+    QCOMPARE(testsupport::LogCapture::lines(),
+             QStringList{target + ": " + QString::fromLocal8Bit(std::strerror(ENOSPC))});
     if (existing) {
       QCOMPARE(testsupport::ReadBytes(target), before);
     } else {
@@ -295,6 +305,97 @@ class TestCurveFilesWindow : public QObject {
     QStringList left{"filler"};
     if (existing) left.prepend("curve.acv");
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), left);
+  }
+
+  // A save replaces the file's bytes, not its permission bits: a curve file
+  // kept read-only stays read-only, also for root, who may write it anyway.
+  // An ordinary user cannot write it at all and the save fails.
+  void saveKeepsThePermissionBits_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("0644") << 0644;
+    QTest::newRow("0640") << 0640;
+    QTest::newRow("0600") << 0600;
+    QTest::newRow("0666") << 0666;
+    QTest::newRow("read-only 0444") << 0444;
+    QTest::newRow("read-only 0400") << 0400;
+  }
+  void saveKeepsThePermissionBits() {
+    QFETCH(int, mode);
+    const QByteArray before = Fields({4, 1, 3, 0, 0, 100, 128, 255, 255}) + "keep me";
+    const QString file = writeCurve(QStringLiteral("mode%1.acv").arg(mode, 0, 8), before);
+    QCOMPARE(::chmod(QFile::encodeName(file).constData(), static_cast<mode_t>(mode)), 0);
+    Dialogs::answerNext(file);
+
+    w_->PushButton3()->click();
+
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+    QCOMPARE(static_cast<int>(st.st_mode & 07777), mode);
+    const bool mayWrite = (mode & 0200) || ::geteuid() == 0;
+    if (mayWrite) {
+      QVERIFY(Dialogs::messages().isEmpty());
+      QCOMPARE(testsupport::ReadBytes(file), testsupport::PlainCurveFile(kLevels, kLevels));
+    } else {
+      QCOMPARE(Dialogs::messages(), QStringList{kSaveFailed});
+      QCOMPARE(testsupport::ReadBytes(file), before);
+    }
+  }
+
+  // The save moves a new file into place; something that is not a plain
+  // file (a pipe, a device, a folder, or a symbolic link to one) would be
+  // replaced by it, so it is refused and left as it was. A link to a plain
+  // file is written through.
+  void specialTargetsAreNotReplaced_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("viaLink");
+    QTest::newRow("pipe") << "pipe" << false;
+    QTest::newRow("link to a pipe") << "pipe" << true;
+    QTest::newRow("device") << "device" << false;
+    QTest::newRow("link to a device") << "device" << true;
+    QTest::newRow("link to a folder") << "folder" << true;
+    QTest::newRow("link to a plain file") << "file" << true;
+  }
+  void specialTargetsAreNotReplaced() {
+    QFETCH(QString, kind);
+    QFETCH(bool, viaLink);
+    const QString name = kind + (viaLink ? "-link" : "");
+    const QString special = path(name + "-target");
+    const QByteArray specialPath = QFile::encodeName(special);
+    if (kind == "pipe") {
+      QCOMPARE(::mkfifo(specialPath.constData(), 0644), 0);
+    } else if (kind == "device") {
+      // The null device's numbers, made in the test's own folder.
+      if (::mknod(specialPath.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        QSKIP("cannot make a device node (not root)");
+    } else if (kind == "folder") {
+      QVERIFY(QDir(dir_.path()).mkpath(name + "-target"));
+    } else {
+      writeCurve(name + "-target", "keep me");
+    }
+    QString target = special;
+    if (viaLink) {
+      target = path(name + ".acv");
+      QVERIFY(QFile::link(special, target));
+    }
+    struct stat was;
+    QCOMPARE(::stat(specialPath.constData(), &was), 0);
+
+    testsupport::LogCapture log;
+    Dialogs::answerNext(target);
+    w_->PushButton3()->click();
+
+    struct stat is;
+    QCOMPARE(::stat(specialPath.constData(), &is), 0);
+    QCOMPARE(is.st_mode, was.st_mode);
+    if (viaLink) QVERIFY(QFileInfo(target).isSymLink());
+    if (kind == "file") {
+      QVERIFY(Dialogs::messages().isEmpty());
+      QCOMPARE(testsupport::ReadBytes(special), testsupport::PlainCurveFile(kLevels, kLevels));
+      return;
+    }
+    QCOMPARE(Dialogs::messages(), QStringList{kSaveFailed});
+    QCOMPARE(is.st_ino, was.st_ino);
+    QCOMPARE(testsupport::LogCapture::lines(), QStringList{target + ": not a plain file"});
   }
 
   void loadBeforeAnyMeasurement() {
@@ -428,6 +529,7 @@ class TestCurveFilesWindow : public QObject {
     const CurveState before = CurveState::of(w_);
     QVERIFY(before.loaded);
 
+    testsupport::LogCapture log;
     if (bytes.isNull()) {
       Dialogs::cancelNext();
       w_->PushButton1()->click();
@@ -438,6 +540,16 @@ class TestCurveFilesWindow : public QObject {
     }
     QCOMPARE(Dialogs::messages(), QStringList{kOpenFailed});
     QVERIFY(CurveState::of(w_) == before);
+    // The reason goes to the log, with the file; a cancel has none.
+    const QStringList lines = testsupport::LogCapture::lines();
+    if (bytes.isNull()) {
+      QCOMPARE(lines, QStringList());
+    } else {
+      QCOMPARE(lines.size(), 1);
+      const QString file = path(exists ? "refused.acv" : "gone.acv");
+      QVERIFY2(lines.first().startsWith(file + ": ") && lines.first().size() > file.size() + 2,
+               qPrintable(lines.first()));
+    }
   }
 
   void cleanupTestCase() { platform::Clock::setNowOverride(QDateTime()); }

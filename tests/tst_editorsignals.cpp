@@ -100,6 +100,50 @@ class TestEditorSignals : public QObject {
     e->setOriginalLoaded({});
   }
 
+  // Every change of the curve made here is told, so that the main plot can
+  // follow: each drag event and an undo, and nothing else.
+  void curveEditsAreTold() {
+    Window2* e = Window2::instance();
+    QSignalSpy edited(e, &Window2::curveEdited);
+    QVERIFY(e->Lplot_MouseDown(266, 300));
+    e->Lplot_MouseUp(266, 300);
+    QCOMPARE(edited.count(), 0);
+    QVERIFY(e->Lplot_MouseDown(266, 300));
+    e->Lplot_MouseDrag(266, 200);
+    e->Lplot_MouseDrag(266, 100);
+    e->Lplot_MouseUp(266, 100);
+    QCOMPARE(edited.count(), 2);
+    QCOMPARE(Module1::od2[7], 210);
+    e->Show();
+    QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Module1::od2[7], 128);
+    QCOMPARE(edited.count(), 3);
+    // Nothing left to undo: nothing changes, nothing is told.
+    QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(edited.count(), 3);
+  }
+
+  // Once told to forget, Ctrl+Z puts nothing back until the next drag.
+  void forgottenUndoPutsNothingBack() {
+    Window2* e = Window2::instance();
+    e->Show();
+    const auto drag = [e](int toRow) {
+      QVERIFY(e->Lplot_MouseDown(266, 300));
+      e->Lplot_MouseDrag(266, toRow);
+      e->Lplot_MouseUp(266, toRow);
+    };
+    drag(100);
+    QCOMPARE(Module1::od2[7], 210);
+    e->forgetUndo();
+    Module1::od2[7] = 60;
+    QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Module1::od2[7], 60);
+    drag(200);
+    QCOMPARE(Module1::od2[7], 160);
+    QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Module1::od2[7], 60);
+  }
+
   void closedOnceTellingHow_data() {
     QTest::addColumn<bool>("button");
     QTest::newRow("Close button") << true;

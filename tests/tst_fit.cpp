@@ -35,6 +35,36 @@ class TestFit : public QObject {
     QCOMPARE(QSize(f.windowWidth, f.windowHeight), window);
   }
 
+  // A short screen (1280 x 660 less a window manager's frame and a menu bar
+  // in the window) leaves no room for the window's own height of 638, though
+  // a small scan would fit: the scan keeps its own size, never enlarged.
+  void shortScreen_data() {
+    QTest::addColumn<QSize>("scan");
+    QTest::addColumn<bool>("shrink");
+    QTest::addColumn<QSize>("picture");  // the shrunken scan
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("600 x 400") << QSize(600, 400) << false << QSize() << QSize(1010, 402);
+    QTest::newRow("400 x 500, not 474 x 593")
+        << QSize(400, 500) << false << QSize() << QSize(810, 502);
+    // Exactly the room there is: s = 1.
+    QTest::newRow("582 high") << QSize(600, 582) << false << QSize() << QSize(1010, 584);
+    QTest::newRow("600 high shrinks")
+        << QSize(600, 600) << true << QSize(582, 582) << QSize(992, 584);
+    QTest::newRow("too wide shrinks")
+        << QSize(1000, 400) << true << QSize(865, 346) << QSize(1275, 348);
+  }
+  void shortScreen() {
+    QFETCH(QSize, scan);
+    QFETCH(bool, shrink);
+    QFETCH(QSize, picture);
+    QFETCH(QSize, window);
+    const core::ScreenFit f = core::FitToScreen(scan.width(), scan.height(), 1280, 612, 280, 638);
+    QCOMPARE(f.shrink, shrink);
+    QVERIFY(!f.resizeFailed);
+    if (shrink) QCOMPARE(QSize(f.newWidth, f.newHeight), picture);
+    QCOMPARE(QSize(f.windowWidth, f.windowHeight), window);
+  }
+
   void windowAlreadyTallStaysTall() {
     const core::ScreenFit f = core::FitToScreen(600, 400, 1440, 878, 280, 850);
     QCOMPARE(f.windowHeight, 850);

@@ -2,6 +2,7 @@
 // through the original curve.
 #include <QtTest>
 #include <cmath>
+#include <random>
 
 #include "core/inversion.h"
 #include "core/module1.h"
@@ -96,6 +97,56 @@ class TestInversion : public QObject {
     QFETCH(float, value);
     const StepPercentages cd = InvertMeasurement(kStepPercents, ds);
     QVERIFY2(cd[step] == value, qPrintable(Show(cd)));
+  }
+
+  // A print whose darkest patch came out no darker than patch 99 (scanner
+  // noise at the dark end): a step that stops at patch 99 takes 99.
+  void darkEndThatDips_data() {
+    QTest::addColumn<MeasuredTable>("ds");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<float>("value");
+
+    MeasuredTable justLighter = Rising(3.0, 0.93);
+    justLighter[100] = 95.0f;  // patch 99 printed at 95.1
+    QTest::newRow("100 just lighter: 98 %") << justLighter << 1 << 99.0f;
+    QTest::newRow("100 just lighter: 95 % as before") << justLighter << 2 << 98.9f;
+
+    MeasuredTable muchLighter = Rising(0, 0.95);
+    muchLighter[100] = 90.0f;  // patch 99 printed at 94.1
+    QTest::newRow("100 far lighter: 98 %") << muchLighter << 1 << 99.0f;
+    QTest::newRow("100 far lighter: 95 %") << muchLighter << 2 << 99.0f;
+
+    MeasuredTable equalEnd = Rising(3.0, 0.93);
+    equalEnd[100] = equalEnd[99];
+    QTest::newRow("100 as dark as 99") << equalEnd << 1 << 99.0f;
+  }
+  void darkEndThatDips() {
+    QFETCH(MeasuredTable, ds);
+    QFETCH(int, step);
+    QFETCH(float, value);
+    const StepPercentages cd = InvertMeasurement(kStepPercents, ds);
+    QVERIFY2(cd[step] == value, qPrintable(Show(cd)));
+  }
+
+  // Whatever the noise, the searched steps run one way: a lighter step never
+  // gets a larger corrected percentage than the darker step before it, so
+  // the corrected curve never bends back. (The 0 % step follows its own rule
+  // at the paper-white end.)
+  void noisyTablesGiveSteadySteps() {
+    std::mt19937 random(20261217);
+    std::normal_distribution<double> noise(0.0, 0.6);
+    for (int table = 0; table < 400; ++table) {
+      MeasuredTable ds;
+      for (int n = 0; n <= 100; ++n) {
+        const double clean = 4.0 + 0.9 * n;
+        ds[n] = static_cast<float>(std::round((clean + noise(random)) * 10) / 10);
+      }
+      const StepPercentages cd = InvertMeasurement(kStepPercents, ds);
+      for (int i = 1; i < 15; ++i) {
+        QVERIFY2(cd[i] <= cd[i - 1],
+                 qPrintable(QStringLiteral("table %1: %2").arg(table).arg(Show(cd))));
+      }
+    }
   }
 
   void levelOfPercent() {

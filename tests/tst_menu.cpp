@@ -32,7 +32,6 @@ class TestMenu : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QKeySequence>("shortcut");
-    QTest::addColumn<bool>("autoEnable");
     const QKeySequence none;
     struct {
       const char* name;
@@ -60,21 +59,18 @@ class TestMenu : public QObject {
         {"aboutmenu", "Gradimetについて", none},
     };
     for (const auto& r : rows)
-      QTest::newRow(r.name) << QString(r.name) << QString::fromUtf8(r.text) << r.key
-                            << (QString(r.name) != "Lagegraph");
+      QTest::newRow(r.name) << QString(r.name) << QString::fromUtf8(r.text) << r.key;
   }
   void items() {
     QFETCH(QString, name);
     QFETCH(QString, text);
     QFETCH(QKeySequence, shortcut);
-    QFETCH(bool, autoEnable);
     QAction* a = Menu::instance()->item(name);
     QVERIFY(a);
     QCOMPARE(a->objectName(), name);
     QCOMPARE(a->isSeparator(), text == "-");
     if (!a->isSeparator()) QCOMPARE(a->text(), text);
     QCOMPARE(a->shortcut(), shortcut);
-    QCOMPARE(a->property("AutoEnable").toBool(), autoEnable);
   }
 
   // Each member, and each window's accessor, is the item of its own name;

@@ -1,8 +1,12 @@
 // Rounding, truncation and number texts the program's arithmetic relies on.
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <clocale>
 #include <limits>
 
 #include "platform/base/numbers.h"
+#include "tests/support/commalocale.h"
 
 using namespace platform;
 
@@ -81,11 +85,46 @@ class TestNumbers : public QObject {
     QTest::newRow("empty") << "" << 0.0;
     QTest::newRow("no number") << "abc" << 0.0;
     QTest::newRow("lone sign") << "-" << 0.0;
+    QTest::newRow("plus sign") << "+2.5" << 2.5;
+    QTest::newRow("point first") << ".5" << 0.5;
+    QTest::newRow("point last") << "5." << 5.0;
+    QTest::newRow("lone point") << "." << 0.0;
+    QTest::newRow("exponent and text") << " 12.5e-1xyz" << 1.25;
+    QTest::newRow("exponent without digits") << "1e+" << 1.0;
+    QTest::newRow("comma ends the number") << "2,5" << 2.0;
+    QTest::newRow("no hexadecimal") << "0x10" << 0.0;
+    QTest::newRow("too large") << "1e999" << std::numeric_limits<double>::infinity();
+    QTest::newRow("too large, negative") << "-1e999" << -std::numeric_limits<double>::infinity();
+    QTest::newRow("just above the largest")
+        << "1.7976931348623159e308" << std::numeric_limits<double>::infinity();
+    QTest::newRow("too large by its digits")
+        << "1" + QString(400, '0') << std::numeric_limits<double>::infinity();
+    QTest::newRow("too small") << "1e-999" << 0.0;
+    QTest::newRow("too small by its digits") << "0." + QString(400, '0') + "1" << 0.0;
+    QTest::newRow("huge exponent of zero") << "0e99999999999" << 0.0;
+    QTest::newRow("subnormal") << "4e-320" << 4e-320;
   }
   void cdbl() {
     QFETCH(QString, in);
     QFETCH(double, out);
     QCOMPARE(CDbl(in), out);
+  }
+
+  // The C library's locale does not change how numbers read or write: under
+  // one that writes decimals with a comma, a point still makes the decimals.
+  void underCommaLocale_data() { cdbl_data(); }
+  void underCommaLocale() {
+    QFETCH(QString, in);
+    QFETCH(double, out);
+    static QTemporaryDir folder;
+    static const testsupport::CommaLocale comma = testsupport::MakeCommaLocale(folder.path());
+    if (!comma.available()) QSKIP(qPrintable(comma.whyNot));
+    const QByteArray previous = std::setlocale(LC_ALL, nullptr);
+    const auto restore = qScopeGuard([&] { std::setlocale(LC_ALL, previous.constData()); });
+    QVERIFY2(comma.setInProcess(), qPrintable("the locale " + comma.name + " was not taken"));
+    QCOMPARE(CDbl(in), out);
+    QCOMPARE(Str(49.8f), QString("49.8"));
+    QCOMPARE(Str(138.28), QString("138.28"));
   }
 
   void leftB() {

@@ -107,6 +107,28 @@ class TestPlatform : public QObject {
     QCOMPARE(w.pos(), QPoint(600, 300));
   }
 
+  // A task that waits for a window's frame runs once the shown window has
+  // its frame, and only once.
+  void whenFramedRunsOnceFramed() {
+    QWidget w;
+    w.resize(200, 100);
+    QVERIFY(!WindowFrame::Framed(&w));
+    int runs = 0;
+    bool framedThen = false;
+    WindowFrame::WhenFramed(&w, [&] {
+      ++runs;
+      framedThen = WindowFrame::Framed(&w);
+    });
+    w.move(50, 40);
+    QCOMPARE(runs, 0);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_COMPARE(runs, 1);
+    QVERIFY(framedThen);
+    w.move(80, 60);
+    QCOMPARE(runs, 1);
+  }
+
   // What a window adds around its content counts the menu bar in the window
   // as well as the frame; tests can set it.
   void windowFrameCountsTheMenuBar() {

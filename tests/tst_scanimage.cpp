@@ -4,15 +4,19 @@
 #include <tiffio.h>
 
 #include <QBuffer>
+#include <QDataStream>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+#include <clocale>
 #include <cstring>
 
 #include "core/scaledcopy.h"
 #include "core/scanimage.h"
 #include "support/scanfixtures.h"
 #include "support/scanlayouts.h"
+#include "tests/support/commalocale.h"
 
 using fixtures::Kind;
 Q_DECLARE_METATYPE(fixtures::Kind)
@@ -638,6 +642,45 @@ class TestScanImage : public QObject {
     const core::ScanLoad load = core::LoadScan(stream);
     QCOMPARE(!load.image.isNull(), reads);
     QCOMPARE(Console::lines(), QStringList());
+  }
+
+  // A refusal in libtiff's words writes its numbers with a point, also
+  // under a locale that writes decimals with a comma.
+  void refusalTextUnderCommaLocale() {
+    // One gray pixel whose horizontal resolution is a signed rational of
+    // -72, which libtiff refuses with its value as a real.
+    const quint32 rational = 8 + 2 + 9 * 12 + 4;
+    const quint32 pixel = rational + 8;
+    const struct {
+      quint16 tag, type;
+      quint32 value;  // a short (type 3) or long; for the rational, its offset
+    } entries[] = {{256, 3, 1},     {257, 3, 1}, {258, 3, 8}, {259, 3, 1},        {262, 3, 1},
+                   {273, 4, pixel}, {277, 3, 1}, {279, 4, 1}, {282, 10, rational}};
+    QByteArray tiff;
+    QDataStream out(&tiff, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("II*\0", 4);
+    out << quint32(8) << quint16(std::size(entries));
+    for (const auto& e : entries) {
+      out << e.tag << e.type << quint32(1);
+      if (e.type == 3)
+        out << quint16(e.value) << quint16(0);
+      else
+        out << e.value;
+    }
+    out << quint32(0) << qint32(-72) << qint32(1) << quint8(0x80);
+    QBuffer buffer(&tiff);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+
+    const testsupport::CommaLocale comma = testsupport::MakeCommaLocale(Path("locales"));
+    if (!comma.available()) QSKIP(qPrintable(comma.whyNot));
+    const QByteArray previous = std::setlocale(LC_ALL, nullptr);
+    const auto restore = qScopeGuard([&] { std::setlocale(LC_ALL, previous.constData()); });
+    QVERIFY2(comma.setInProcess(), qPrintable("the locale " + comma.name + " was not taken"));
+
+    const core::ScanLoad scan = core::LoadScan(buffer);
+    QVERIFY(scan.image.isNull());
+    QVERIFY2(scan.error.contains("-72.000000"), qPrintable(scan.error));
   }
 
   void scaledCopy() {

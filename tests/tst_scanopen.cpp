@@ -15,6 +15,7 @@
 #include "mainwindow/window1.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/scanfixtures.h"
 #include "tests/support/scanlayouts.h"
 #include "tests/support/scanstate.h"
@@ -23,6 +24,7 @@
 
 using fixtures::Kind;
 using platform::Dialogs;
+using testsupport::LogCapture;
 Q_DECLARE_METATYPE(fixtures::Kind)
 
 namespace {
@@ -72,26 +74,6 @@ void DropOnCanvas(QWidget* canvas, const QMimeData& data) {
   QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(canvas, &drop);
 }
-
-// The warnings logged while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    lines().clear();
-    previous_ = qInstallMessageHandler(&LogCapture::take);
-  }
-  ~LogCapture() { qInstallMessageHandler(previous_); }
-  static QStringList& lines() {
-    static QStringList l;
-    return l;
-  }
-
- private:
-  static void take(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtWarningMsg) lines() << text;
-  }
-  QtMessageHandler previous_;
-};
 
 // A noisy JPEG: gray or colour, baseline or progressive.
 QByteArray NoisyJpeg(int components, bool progressive, int width, int height) {
@@ -198,7 +180,6 @@ QByteArray Damaged(const QString& damage, const QString& scratch) {
 
 platform::DragItem FileDrop(const QString& path) {
   platform::DragItem d;
-  d.FolderItemAvailable = true;
   d.FolderItem = path;
   d.FolderItemNativePath = QFile::encodeName(path);
   return d;
@@ -390,6 +371,52 @@ class TestScanOpen : public QObject {
     QCOMPARE(w_->Height(), 638);
   }
 
+  // On a short screen (1280 x 660, with openbox's frame and a menu bar in
+  // the window) the window's own height does not fit, though a small scan
+  // would: the scan is shown at its own size, by either route, without a
+  // word, and the window keeps the height its controls need.
+  void smallScanOnAShortScreen_data() {
+    QTest::addColumn<QSize>("scan");
+    QTest::addColumn<bool>("dropped");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("600x400, dialog")
+        << QSize(600, 400) << false << QSize(600, 400) << QSize(1010, 638);
+    QTest::newRow("600x400, dropped")
+        << QSize(600, 400) << true << QSize(600, 400) << QSize(1010, 638);
+    QTest::newRow("400x500, dialog")
+        << QSize(400, 500) << false << QSize(400, 500) << QSize(810, 638);
+    // Too wide for the screen: shrunk as ever (s = (1278 - 415) / 1000).
+    QTest::newRow("1000x400, dialog")
+        << QSize(1000, 400) << false << QSize(863, 345) << QSize(1273, 638);
+  }
+  void smallScanOnAShortScreen() {
+    QFETCH(QSize, scan);
+    QFETCH(bool, dropped);
+    QFETCH(QSize, shown);
+    QFETCH(QSize, window);
+    platform::Screen::setAvailableSizeOverride(QSize(1280, 660));
+    platform::WindowFrame::setAroundOverride(QSize(2, 48));
+    const auto restore = qScopeGuard([] {
+      platform::Screen::setAvailableSizeOverride(QSize(1440, 878));
+      platform::WindowFrame::setAroundOverride(QSize(0, 0));
+    });
+
+    const QString path = Scan(scan.width(), scan.height());
+    if (dropped) {
+      w_->Canvas1_DropObject(FileDrop(path));
+    } else {
+      testsupport::OpenThroughDialog(w_, path);
+    }
+
+    QCOMPARE(Dialogs::messages(), QStringList());
+    QVERIFY(w_->gspic);
+    QCOMPARE(QSize(w_->gspic->Width(), w_->gspic->Height()), shown);
+    QCOMPARE(w_->Canvas1()->size(), shown);
+    QCOMPARE(QSize(w_->Width(), w_->Height()), window);
+    QCOMPARE(w_->PagePanel1()->Value(), 0);
+  }
+
   void dropAnnouncesTheShrinking() {
     w_->Canvas1_DropObject(FileDrop(Scan(2480, 3508)));
     QCOMPARE(Dialogs::messages(), QStringList({kWillShrink}));
@@ -572,8 +599,6 @@ class TestScanOpen : public QObject {
       if (QString(what) != "cancelled")
         QTest::newRow(qPrintable(QString("%1, drop").arg(what))) << QString(what) << true;
     }
-    QTest::newRow("drop of nothing") << "nothing" << true;
-    QTest::newRow("drop of an empty picture") << "empty picture" << true;
   }
   void badInputKeepsEverything() {
     QFETCH(QString, what);
@@ -611,12 +636,6 @@ class TestScanOpen : public QObject {
       } else {
         testsupport::OpenThroughDialog(w_, path);
       }
-    } else if (what == "nothing") {
-      w_->Canvas1_DropObject(platform::DragItem());
-    } else if (what == "empty picture") {
-      platform::DragItem d;
-      d.PictureAvailable = true;
-      w_->Canvas1_DropObject(d);
     } else {
       w_->Canvas1_DropObject(FileDrop(path));
     }
@@ -715,22 +734,6 @@ class TestScanOpen : public QObject {
              qPrintable(LogCapture::lines().first()));
   }
 
-  void droppedPictureWithoutFileKeepsTheName() {
-    SessionInProgress();
-    const QString title = w_->Title();
-    platform::DragItem d;
-    d.PictureAvailable = true;
-    d.Picture = fixtures::BandImage(Kind::Rgb, 320, 200);
-    w_->Canvas1_DropObject(d);
-    QCOMPARE(Dialogs::messages(), QStringList());
-    QCOMPARE(w_->Canvas1()->size(), QSize(320, 200));
-    QCOMPARE(w_->gspic->image().pixel(10, 10), fixtures::BandColour(Kind::Rgb, 0));
-    QCOMPARE(w_->Title(), title);
-    QCOMPARE(w_->fname, QString("noisy_600x400.tif"));
-    QCOMPARE(w_->PagePanel1()->Value(), 0);
-  }
-
-  // The picture is taken when the drop offers one; the file still names it.
   void droppedPictureWithItsFile() {
     platform::DragItem d = FileDrop(Scan(600, 400));
     d.PictureAvailable = true;

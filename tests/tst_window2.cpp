@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "tests/support/curvefiles.h"
 #include "tests/support/plotfixture.h"
+#include "tests/support/scanwindow.h"
 #include "tests/support/window1_fixture.h"
 #include "ui/menu.h"
 #include "ui/spline.h"
@@ -75,6 +76,14 @@ class TestWindow2 : public QObject {
   void undoKey(QWidget* target) { QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier); }
 
   void redrawMain() { w->DrawCurve(w->plot()->graphics(), platform::HSV(0, 0, 0.5)); }
+
+  // Whether the main plot shows the curves as they are now, that is what a
+  // drawing made afresh shows.
+  bool mainPlotIsCurrent() {
+    const QImage shown = w->plot()->surface().copy();
+    redrawMain();
+    return shown == w->plot()->surface();
+  }
 
  private slots:
   void initTestCase() { w = testsupport::mainWindow(); }
@@ -209,15 +218,14 @@ class TestWindow2 : public QObject {
     QFETCH(int, level);
     QFETCH(QString, text);
     Window2* e = openEditor();
-    const QImage mainBefore = w->plot()->surface().copy();
     press(e->Lplot(), QPoint(266, 266));
     moveTo(e->Lplot(), QPoint(266, 300));
     moveTo(e->Lplot(), QPoint(266, row));
     QCOMPARE(Module1::od2[7], level);
     QCOMPARE(e->StaticText1()->text(), text);
     QCOMPARE(e->p1->image().pixelColor(128, 255 - level), kCorrected);
-    // Only the editor follows; the main plot stays as it was.
-    QCOMPARE(w->plot()->surface(), mainBefore);
+    // The main plot on the curve page follows at once.
+    QCOMPARE(w->plot()->surface().pixelColor(5 + 128, 260 - level), kCorrected);
     release(e->Lplot(), QPoint(266, row));
     QCOMPARE(e->iochanged, 7);
   }
@@ -376,6 +384,128 @@ class TestWindow2 : public QObject {
     QCOMPARE(e->iochanged, -1);
   }
 
+  // A change made in the editor, by a drag or by its undo, shows on the
+  // main plot at once on the curve page, so that both plots show the curve
+  // that a save would write. Elsewhere the plot is not shown, and every way
+  // back onto the curve page draws it anew.
+  void mainPlotFollowsTheEditor_data() {
+    QTest::addColumn<int>("page");
+    QTest::newRow("curve page") << 3;
+    QTest::newRow("results page") << 2;
+  }
+  void mainPlotFollowsTheEditor() {
+    QFETCH(int, page);
+    w->PagePanel1()->setValue(page);
+    Window2* e = openEditor();
+    const QImage before = w->plot()->surface().copy();
+    const int x = ColumnOf(128);
+    const auto mainPlotFollows = [&] {
+      if (page == 3) {
+        QVERIFY(mainPlotIsCurrent());
+      } else {
+        QCOMPARE(w->plot()->surface(), before);
+      }
+    };
+    press(e->Lplot(), QPoint(x, 300));
+    for (int level : {170, 200}) {
+      moveTo(e->Lplot(), QPoint(x, RowOf(level)));
+      QCOMPARE(Module1::od2[7], level);
+      mainPlotFollows();
+    }
+    release(e->Lplot(), QPoint(x, RowOf(200)));
+    undoKey(e);
+    QCOMPARE(Module1::od2[7], 128);
+    mainPlotFollows();
+  }
+
+  // Whatever replaces the corrected curve from outside the editor leaves
+  // the editor nothing to undo: putting back the level from before would
+  // dent the new curve. A drag on the main plot and a load that was
+  // refused replace nothing, and the undo stays.
+  void outsideChangesDropTheEditorsUndo_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("undoStays");
+    QTest::newRow("OK") << "OK" << false;
+    QTest::newRow("LOAD") << "LOAD" << false;
+    QTest::newRow("menu カーブを開く") << "opencurvemenu" << false;
+    QTest::newRow("DISCARD") << "DISCARD" << false;
+    QTest::newRow("初期化") << "init" << false;
+    QTest::newRow("menu 初期化") << "initmenu" << false;
+    QTest::newRow("測定") << "measure" << false;
+    QTest::newRow("両端揃え") << "stretch" << false;
+    QTest::newRow("LOAD cancelled") << "LOAD cancelled" << true;
+    QTest::newRow("drag on the main plot") << "main plot" << true;
+  }
+  void outsideChangesDropTheEditorsUndo() {
+    QFETCH(QString, command);
+    QFETCH(bool, undoStays);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("curve.acv");
+    QVERIFY(
+        testsupport::WriteBytes(file, testsupport::PlainCurveFile({0, 128, 255}, {0, 110, 255})));
+    testsupport::putScanWithPoints(w);
+    w->scanflg = false;
+    const auto restore = qScopeGuard([this] {
+      w->scanflg = false;
+      w->CheckBox2()->setChecked(false);
+      platform::Dialogs::clearRecord();
+      testsupport::dropScan(w);
+    });
+    int page = 3;
+    if (command == "measure") page = 1;
+    if (command == "OK" || command == "stretch") page = 2;
+    w->PagePanel1()->setValue(page);
+    // Step 128 is dragged from 90 to 200 in the editor: an undo would put
+    // 90 back.
+    Module1::od2[7] = 90;
+    redrawMain();
+    Window2* e = openEditor();
+    dragPoint(e, 7, 200);
+    QCOMPARE(Module1::od2[7], 200);
+
+    if (command == "OK") {
+      w->PushButton7()->click();
+    } else if (command == "LOAD") {
+      platform::Dialogs::answerNext(file);
+      w->PushButton1()->click();
+    } else if (command == "opencurvemenu") {
+      platform::Dialogs::answerNext(file);
+      w->opencurvemenu()->trigger();
+    } else if (command == "DISCARD") {
+      w->PushButton4()->click();
+    } else if (command == "init") {
+      w->PushButton2()->click();
+    } else if (command == "initmenu") {
+      w->initmenu()->trigger();
+    } else if (command == "measure") {
+      w->PushButton6()->click();
+    } else if (command == "stretch") {
+      w->CheckBox2()->click();
+    } else if (command == "LOAD cancelled") {
+      platform::Dialogs::cancelNext();
+      w->PushButton1()->click();
+    } else {
+      // Point 3, on the main plot.
+      press(w->plot(), QPoint(31, 20));
+      moveTo(w->plot(), QPoint(31, 140));
+      release(w->plot(), QPoint(31, 140));
+      QCOMPARE(Module1::od2[3], 120);
+    }
+    if (command == "LOAD") QCOMPARE(Module1::od2[7], 110);
+
+    const std::vector<int32_t> replaced = Module1::od2;
+    const QImage shown = e->Lplot()->surface().copy();
+    undoKey(e);
+    if (undoStays) {
+      std::vector<int32_t> undone = replaced;
+      undone[7] = 90;
+      QCOMPARE(Module1::od2, undone);
+    } else {
+      QCOMPARE(Module1::od2, replaced);
+      QCOMPARE(e->Lplot()->surface(), shown);
+    }
+  }
+
   // The main window's commands that replace a curve redraw an open editor
   // as well, so that both plots show the curves that would be saved.
   void editorFollowsTheMainWindowsCurveChanges_data() {
@@ -446,8 +576,9 @@ class TestWindow2 : public QObject {
     w->PagePanel1()->setValue(page);
     Window2* e = openEditor();
     dragPoint(e, 7, 200);
+    // Only the curve page's plot follows the drag.
     const QPoint onMainPlot(5 + 128, 5 + 55);
-    QVERIFY(w->plot()->surface().pixelColor(onMainPlot) != kCorrected);
+    QCOMPARE(w->plot()->surface().pixelColor(onMainPlot) == kCorrected, page == 3);
     // The pointer over the editor's plot highlights the scan; leaving the
     // plot keeps the highlight.
     moveTo(e->Lplot(), QPoint(100, 100));
@@ -470,20 +601,96 @@ class TestWindow2 : public QObject {
     testsupport::dropScan(w);
   }
 
-  void enlargeButtonPutsTheEditorBesideTheScan() {
+  // "拡大表示" puts the editor beside the scan view, its left edge 5 pixels
+  // right of it and its top where it opened, as long as all of it, frame
+  // included, lies on the screen there; otherwise it is moved onto the
+  // screen, no further than needed. The main window stands at mainLeft.
+  void enlargeButtonPlacesTheEditor_data() {
+    QTest::addColumn<QSize>("screen");   // the available area
+    QTest::addColumn<int>("scanWidth");  // 0: no scan, the scan view at 377
+    QTest::addColumn<int>("mainLeft");
+    QTest::addColumn<QPoint>("moved");  // an open editor moved by this first; null: a new editor
+    QTest::addColumn<bool>("beside");
+    QTest::newRow("no scan") << QSize(1440, 878) << 0 << 0 << QPoint() << true;
+    QTest::newRow("600 wide scan, 1920 x 1080")
+        << QSize(1920, 1080) << 600 << 326 << QPoint() << true;
+    QTest::newRow("600 wide scan, 1440 x 878")
+        << QSize(1440, 878) << 600 << 326 << QPoint() << false;
+    QTest::newRow("600 wide scan, 1366 x 768")
+        << QSize(1366, 768) << 600 << 289 << QPoint() << false;
+    QTest::newRow("open editor moved, back beside")
+        << QSize(1440, 878) << 0 << 0 << QPoint(-60, 30) << true;
+    QTest::newRow("open editor moved below the screen")
+        << QSize(1366, 768) << 600 << 289 << QPoint(0, 400) << false;
+  }
+  void enlargeButtonPlacesTheEditor() {
+    QFETCH(QSize, screen);
+    QFETCH(int, scanWidth);
+    QFETCH(int, mainLeft);
+    QFETCH(QPoint, moved);
+    QFETCH(bool, beside);
+    const QPoint mainAt = w->pos();
+    platform::Screen::setAvailableSizeOverride(screen);
+    // The window adds nothing around its content, as with the menu bar at
+    // the top of the screen: the scan is shown at its own size.
+    platform::WindowFrame::setAroundOverride(QSize(0, 0));
+    const auto restore = qScopeGuard([this, mainAt] {
+      platform::Screen::setAvailableSizeOverride(QSize());
+      platform::WindowFrame::setAroundOverride(QSize());
+      platform::Dialogs::clearRecord();
+      w->init();
+      w->move(mainAt);
+    });
+    w->move(mainLeft, 0);
+    QTemporaryDir dir;
+    if (scanWidth > 0) {
+      const QString scan = dir.filePath("scan.tif");
+      QVERIFY(testsupport::WriteGrayTiff(scan, testsupport::NoisyGrayImage(scanWidth, 640)));
+      testsupport::OpenThroughDialog(w, scan);
+      QCOMPARE(w->Canvas1()->width(), scanWidth);
+      // On to the curve page, as after "OK".
+      w->PagePanel1()->setValue(3);
+    }
+    QCOMPARE(w->frameGeometry().left(), mainLeft);
+    const int besideLeft = w->Left() + w->Canvas1()->width() + 5;
+
+    Window2* open = nullptr;
+    int frameTop = 0;
+    if (!moved.isNull()) {
+      w->PushButton13()->click();
+      open = Window2::instance();
+      open->move(open->pos() + moved);
+      frameTop = open->frameGeometry().top();
+    }
     w->PushButton13()->click();
+
     QVERIFY(Window2::exists());
     Window2* e = Window2::instance();
+    if (open) QCOMPARE(e, open);
     QVERIFY(e->isVisible());
-    const int left = w->Left() + w->Canvas1()->width() + 5;
-    QCOMPARE(e->Left(), left);
-    const int top = e->Top();
-    // Again: the same editor, back at the same left edge.
-    e->move(e->pos() + QPoint(-60, 30));
-    w->PushButton13()->click();
-    QCOMPARE(Window2::instance(), e);
-    QCOMPARE(e->Left(), left);
-    QCOMPARE(e->Top(), top + 30);
+    const QRect area = platform::Screen::AvailableGeometry(e);
+    QCOMPARE(area.size(), screen);
+    const QRect frame = e->frameGeometry();
+    QVERIFY2(area.contains(frame), qPrintable(QString("frame %1,%2 %3 x %4")
+                                                  .arg(frame.x())
+                                                  .arg(frame.y())
+                                                  .arg(frame.width())
+                                                  .arg(frame.height())));
+    if (beside) {
+      QCOMPARE(e->Left(), besideLeft);
+    } else {
+      QVERIFY(e->Left() < besideLeft);
+      QCOMPARE(frame.right(), area.right());
+    }
+    // An open editor keeps its top, unless its bottom would leave the
+    // screen: then it goes up just so far.
+    if (open) {
+      if (frameTop + frame.height() - 1 <= area.bottom()) {
+        QCOMPARE(frame.top(), frameTop);
+      } else {
+        QCOMPARE(frame.bottom(), area.bottom());
+      }
+    }
   }
 
   void menuItemOnlyShowsTheEditor() {

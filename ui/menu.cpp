@@ -98,7 +98,7 @@ void Menu::Untitled3() {
   Winmenu = addMenu("Winmenu", "ウィンドウ");
   Gammamenuitem = addItem(Winmenu, "Gammamenuitem", "ガンマ計算機", QKeySequence());
   UntitledMenu0 = addSeparator(Winmenu, "UntitledMenu0");
-  Lagegraph = addItem(Winmenu, "Lagegraph", "カーブ拡大表示", QKeySequence(), false);
+  Lagegraph = addItem(Winmenu, "Lagegraph", "カーブ拡大表示", QKeySequence());
   aboutmenu = addItem(Winmenu, "aboutmenu", "Gradimetについて", QKeySequence());
 }
 
@@ -106,17 +106,15 @@ QAction* Menu::addMenu(const QString& name, const QString& text) {
   auto m = std::make_unique<QMenu>(text);
   m->setObjectName(name);
   m->menuAction()->setObjectName(name);
-  m->menuAction()->setProperty("AutoEnable", true);
   connect(m.get(), &QMenu::aboutToShow, this, &Menu::aboutToShow);
   menus_.push_back(std::move(m));
   return menus_.back()->menuAction();
 }
 
 QAction* Menu::addItem(QAction* menu, const QString& name, const QString& text,
-                       const QKeySequence& shortcut, bool autoEnable) {
+                       const QKeySequence& shortcut) {
   auto* a = new QAction(text, menu->menu());
   a->setObjectName(name);
-  a->setProperty("AutoEnable", autoEnable);
   if (!shortcut.isEmpty()) a->setShortcut(shortcut);
   menu->menu()->addAction(a);
   return a;
@@ -126,7 +124,6 @@ QAction* Menu::addSeparator(QAction* menu, const QString& name) {
   // A separator keeps no text: styles would show it as a section title.
   auto* a = new QAction(menu->menu());
   a->setObjectName(name);
-  a->setProperty("AutoEnable", true);
   a->setSeparator(true);
   menu->menu()->addAction(a);
   return a;

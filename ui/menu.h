@@ -2,10 +2,8 @@
 // The program's one menu bar: three menus whose items exist once and are
 // shown by every window that has a menu bar (the main window and the gamma
 // calculator), so enabling an item shows in all of them. Each menu and item
-// is a member named after it; its QAction's objectName is that name too,
-// and its "AutoEnable" property tells whether the program leaves it to the
-// framework's enabling (false only for Lagegraph). The items written "-"
-// are separators (QAction::isSeparator()).
+// is a member named after it; its QAction's objectName is that name too.
+// The items written "-" are separators (QAction::isSeparator()).
 
 #include <QList>
 #include <QObject>
@@ -52,6 +50,7 @@ class Menu : public QObject {
   QAction* Lagegraph = nullptr;
   QAction* aboutmenu = nullptr;
 
+  // Lookups by name, for the tests; the program uses the members.
   // The item or menu of that name (separators included), or nullptr.
   QAction* item(const QString& name) const;
   // The names of the menus left to right.
@@ -84,7 +83,7 @@ class Menu : public QObject {
   QList<QAction*> menuActions() const;
   QAction* addMenu(const QString& name, const QString& text);
   QAction* addItem(QAction* menu, const QString& name, const QString& text,
-                   const QKeySequence& shortcut, bool autoEnable = true);
+                   const QKeySequence& shortcut);
   QAction* addSeparator(QAction* menu, const QString& name);
 
   std::vector<std::unique_ptr<QMenu>> menus_;

@@ -1,7 +1,8 @@
 #pragma once
 // Number and text conversions with the semantics the program's arithmetic is
 // written against: rounding halves away from zero, truncating integer
-// division, and the shortest decimal text of a single.
+// division, and the shortest decimal text of a single. Number texts are the
+// program's own, with a point for decimals, whatever the user's locale.
 
 #include <QString>
 #include <cstdint>
@@ -28,7 +29,8 @@ QString Str(float v);
 QString Str(double v);
 
 // Text to number the way the program reads user input: leading blanks
-// skipped, the longest leading decimal number taken, 0 when there is none.
+// skipped, the longest leading decimal number taken, 0 when there is none;
+// beyond the double range an infinity (too large) or 0 (too small).
 double CDbl(const QString& text);
 
 // The first n bytes of the UTF-8 form of the text (never splitting a

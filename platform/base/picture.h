@@ -55,7 +55,7 @@ class Graphics {
   void DrawPicture(const Picture& pic, int dx, int dy, int dw, int dh, int sx, int sy, int sw,
                    int sh);
 
-  // Colour of a pixel; pixels outside give black.
+  // Colour of a pixel; pixels outside give black. Read by the tests.
   QColor Pixel(int x, int y) const;
 
   QImage* target() const { return target_; }

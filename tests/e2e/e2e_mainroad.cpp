@@ -1,5 +1,6 @@
 // The real program on a real display: started as a user starts it, driven
-// only with real X input events, from a chart scan to a saved curve file.
+// only with real X input events, from a chart scan to a saved curve file,
+// and the enlarged editor opened beside the scan.
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImageWriter>
@@ -271,9 +272,37 @@ void E2EMainRoad::chartToCurveFile() {
                     !visibleWindows(QStringLiteral(".")).contains(saveDialog);
            }),
            "nothing was saved");
+
+  // The enlarged editor beside the scan view, where all of it, frame
+  // included, lies on the screen; beside a wide scan it would reach past the
+  // right edge and is moved in until its frame ends on that edge. The
+  // window manager frames a new window only after it shows, so the test
+  // waits for the place that frame and all lead to.
+  click(right(702 + 34, 320 + 10));  // 拡大表示
+  QStringList editors;
+  QVERIFY2(
+      waitFor([&] { return !(editors = visibleWindows(QStringLiteral("^拡大表示$"))).isEmpty(); }),
+      "the enlarged editor did not appear");
+  const QString editor = editors.first();
+  const int besideX = clientRect(main).x() + shown.width() + 5;
+  QRect editorOuter;
+  const bool editorPlaced = waitFor([&] {
+    const QMargins margins = frameExtents(editor);
+    editorOuter = clientRect(editor).marginsAdded(margins);
+    const bool beside = editorOuter.x() + margins.left() == besideX;
+    return !margins.isNull() && avail.contains(editorOuter) &&
+           (beside || editorOuter.right() == avail.right());
+  });
+  keepScreenshot(tag + "10-enlarged-editor");
+  QVERIFY2(editorPlaced, qPrintable(QStringLiteral("editor with frame at %1,%2 %3x%4")
+                                        .arg(editorOuter.x())
+                                        .arg(editorOuter.y())
+                                        .arg(editorOuter.width())
+                                        .arg(editorOuter.height())));
+
   key(QStringLiteral("ctrl+q"));
   const bool quit = program.state() == QProcess::NotRunning || program.waitForFinished(kPatience);
-  if (!quit) keepScreenshot(tag + "10-did-not-quit");
+  if (!quit) keepScreenshot(tag + "11-did-not-quit");
   QVERIFY2(quit, "the program did not quit");
   QCOMPARE(program.exitStatus(), QProcess::NormalExit);
   QCOMPARE(program.exitCode(), 0);

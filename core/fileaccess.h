@@ -1,0 +1,23 @@
+#pragma once
+// How the program touches the user's files on disk: a save replaces a plain
+// file whole or leaves it as it was, and a file that could not be read or
+// written is named in the log with the reason.
+
+#include <QIODevice>
+#include <QString>
+#include <functional>
+
+namespace core {
+
+// One line in the log: "file: why".
+void LogFileProblem(const QString& file, const QString& why);
+
+// Puts what write writes in place of the file at path, whole or not at
+// all: it is written beside the file and moved over it only when write
+// returned true and every byte reached the disk. An existing file keeps its
+// permission bits. Something at path that is not a plain file (following
+// symbolic links: a pipe, a device, a folder) is never replaced. False, with
+// the reason in why, when nothing was saved; the file is then as it was.
+bool SaveWhole(const QString& path, const std::function<bool(QIODevice&)>& write, QString* why);
+
+}  // namespace core

@@ -1,0 +1,30 @@
+#pragma once
+// The warnings the program logs while a LogCapture lives, one text a line.
+
+#include <QStringList>
+#include <QtGlobal>
+
+namespace testsupport {
+
+class LogCapture {
+ public:
+  LogCapture() {
+    lines().clear();
+    previous_ = qInstallMessageHandler(&LogCapture::take);
+  }
+  ~LogCapture() { qInstallMessageHandler(previous_); }
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+  static QStringList& lines() {
+    static QStringList l;
+    return l;
+  }
+
+ private:
+  static void take(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtWarningMsg) lines() << text;
+  }
+  QtMessageHandler previous_;
+};
+
+}  // namespace testsupport
