@@ -6,13 +6,42 @@
 #include <QSaveFile>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #endif
 
 namespace core {
+
+std::unique_ptr<QFile> OpenPlainFile(const QByteArray& path, QString* why) {
+  const auto fail = [why](const QString& reason) {
+    if (why) *why = reason;
+    return nullptr;
+  };
+  auto file = std::make_unique<QFile>();
+#ifdef Q_OS_UNIX
+  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return fail(QString::fromLocal8Bit(std::strerror(errno)));
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(QStringLiteral("not a plain file"));
+  }
+  if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return fail(file->errorString());
+  }
+#else
+  file->setFileName(QFile::decodeName(path));
+  if (QFileInfo(file->fileName()).exists() && !QFileInfo(file->fileName()).isFile())
+    return fail(QStringLiteral("not a plain file"));
+  if (!file->open(QIODevice::ReadOnly)) return fail(file->errorString());
+#endif
+  return file;
+}
 
 void LogFileProblem(const QString& file, const QString& why) {
   qWarning().noquote() << file + QStringLiteral(": ") + why;

@@ -1,13 +1,25 @@
 #pragma once
-// How the program touches the user's files on disk: a save replaces a plain
-// file whole or leaves it as it was, and a file that could not be read or
-// written is named in the log with the reason.
+// How the program touches the user's files on disk: only plain files are
+// read, a save replaces a plain file whole or leaves it as it was, and a
+// file that could not be read or written is named in the log with the
+// reason.
 
+#include <QByteArray>
+#include <QFile>
 #include <QIODevice>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace core {
+
+// The file at path (the file system's bytes: a name in a legacy encoding
+// has no QString path that reaches it), open for reading, when it is a
+// plain file after symbolic links. It is opened without waiting: a pipe
+// named like a scan or curve file would block for ever, and a device such
+// as /dev/zero would be read without end. Null, with the reason in why,
+// when it is not a plain file or cannot be opened.
+std::unique_ptr<QFile> OpenPlainFile(const QByteArray& path, QString* why);
 
 // One line in the log: "file: why".
 void LogFileProblem(const QString& file, const QString& why);

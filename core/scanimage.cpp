@@ -3,17 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#else
-#include <QFileInfo>
-#endif
-
+#include "core/fileaccess.h"
 #include "core/scaledcopy.h"
 #include "core/scandecoder.h"
 
@@ -56,35 +46,8 @@ std::unique_ptr<ScanSource> ScanSource::FromNativePath(const QByteArray& path) {
 }
 
 void ScanSource::openPath(const QByteArray& nativePath) {
-  auto file = std::make_unique<QFile>();
-#ifdef Q_OS_UNIX
-  const int fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    error_ = QString::fromLocal8Bit(std::strerror(errno));
-    return;
-  }
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    error_ = QStringLiteral("not a plain file");
-    return;
-  }
-  if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    error_ = file->errorString();
-    return;
-  }
-#else
-  file->setFileName(QFile::decodeName(nativePath));
-  if (!QFileInfo(file->fileName()).isFile()) {
-    error_ = QStringLiteral("not a plain file");
-    return;
-  }
-  if (!file->open(QIODevice::ReadOnly)) {
-    error_ = file->errorString();
-    return;
-  }
-#endif
+  std::unique_ptr<QFile> file = OpenPlainFile(nativePath, &error_);
+  if (!file) return;
   owned_ = std::move(file);
   openDevice(*owned_);
 }

@@ -34,15 +34,16 @@ bool Window1::OpenCurvefile() {
       platform::Dialogs::GetOpenFile(this, CurveFileTypes(), QString::fromUtf8(kOpenCurvePrompt));
   if (path.isEmpty()) return false;
 
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    core::LogFileProblem(path, file.errorString());
+  QString why;
+  const std::unique_ptr<QFile> file = core::OpenPlainFile(QFile::encodeName(path), &why);
+  if (!file) {
+    core::LogFileProblem(path, why);
     return false;
   }
   // A file the spline cannot take (too few points, inputs that do not
   // increase, cut short) is refused whole, before either curve is touched.
-  core::CurveFileCurve curve = core::ReadCurve(file, CheckBox1()->isChecked());
-  file.close();
+  core::CurveFileCurve curve = core::ReadCurve(*file, CheckBox1()->isChecked());
+  file->close();
   if (!curve.ok) {
     core::LogFileProblem(path, curve.error);
     return false;

@@ -552,6 +552,43 @@ class TestCurveFilesWindow : public QObject {
     }
   }
 
+  // Only a plain file is read: a pipe named like a curve file would keep
+  // the window waiting for ever, and a device would be read without end.
+  void specialFilesAreNotRead_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("viaLink");
+    QTest::newRow("pipe") << "pipe" << false;
+    QTest::newRow("link to a pipe") << "pipe" << true;
+    QTest::newRow("link to a device") << "device" << true;
+    QTest::newRow("folder") << "folder" << false;
+  }
+  void specialFilesAreNotRead() {
+    QFETCH(QString, kind);
+    QFETCH(bool, viaLink);
+    const QString name = "load-" + kind + (viaLink ? "-link" : "");
+    QString target = path(name + ".acv");
+    if (kind == "pipe") {
+      QCOMPARE(::mkfifo(QFile::encodeName(path(name)).constData(), 0644), 0);
+      if (viaLink) {
+        QVERIFY(QFile::link(path(name), target));
+      } else {
+        target = path(name);
+      }
+    } else if (kind == "device") {
+      QVERIFY(QFile::link("/dev/zero", target));
+    } else {
+      QVERIFY(QDir(dir_.path()).mkpath(name + ".acv"));
+    }
+    const CurveState before = CurveState::of(w_);
+
+    testsupport::LogCapture log;
+    load(target);
+
+    QCOMPARE(Dialogs::messages(), QStringList{kOpenFailed});
+    QVERIFY(CurveState::of(w_) == before);
+    QCOMPARE(testsupport::LogCapture::lines(), QStringList{target + ": not a plain file"});
+  }
+
   void cleanupTestCase() { platform::Clock::setNowOverride(QDateTime()); }
 };
 
