@@ -259,6 +259,9 @@ class TiffDecoder final : public ScanDecoder {
   bool readTiles(Opened& file, PictureRows& rows, QString* error) const;
   bool readRgba(Opened& file, PictureRows& rows, QString* error) const;
   bool readPart(Opened& file, PictureRows& rows, QString* error) const;
+  // Another handle on the file, told how to decode and found to hold the
+  // page the header described; null, with the reason, otherwise.
+  std::unique_ptr<Opened> openAnother(QString* error) const;
   // How many threads at most read the page into a picture this many rows
   // high: strips and tiles decode independently.
   int threadsFor(int height) const;
@@ -494,20 +497,8 @@ QImage TiffDecoder::decode(int width, int height, QString* error) {
   std::vector<QString> errors(static_cast<std::size_t>(parts));
   const auto work = [&](int part) {
     QString& partError = errors[static_cast<std::size_t>(part)];
-    Opened file(main_->handle.device, &lock_, main_->handle.base);
-    if (!file.open()) {
-      partError = file.failure("not a readable TIFF file");
-      return;
-    }
-    prepare(file.tif.get());
-    // Everything is unpacked as the header said: a file rewritten since
-    // would be read past its buffers.
-    Storage seen = ReadStorage(file.tif.get());
-    ReadBands(file.tif.get(), &seen);
-    if (seen != stored_) {
-      partError = QStringLiteral("the TIFF file changed while it was read");
-      return;
-    }
+    const std::unique_ptr<Opened> file = openAnother(&partError);
+    if (!file) return;
     PictureRows rows(sourceWidth, sourceHeight, format, &picture,
                      firsts[static_cast<std::size_t>(part)],
                      firsts[static_cast<std::size_t>(part) + 1]);
@@ -515,7 +506,7 @@ QImage TiffDecoder::decode(int width, int height, QString* error) {
       partError = QStringLiteral("not enough memory for the picture");
       return;
     }
-    readPart(file, rows, &partError);
+    readPart(*file, rows, &partError);
   };
   std::vector<std::thread> pool;
   for (int part = 1; part < parts; ++part) pool.emplace_back(work, part);
@@ -531,11 +522,30 @@ QImage TiffDecoder::decode(int width, int height, QString* error) {
   return picture;
 }
 
+std::unique_ptr<Opened> TiffDecoder::openAnother(QString* error) const {
+  auto file =
+      std::make_unique<Opened>(main_->handle.device, main_->handle.lock, main_->handle.base);
+  if (!file->open()) {
+    *error = file->failure("not a readable TIFF file");
+    return nullptr;
+  }
+  prepare(file->tif.get());
+  // Everything is unpacked as the header said: a file rewritten since
+  // would be read past its buffers.
+  Storage seen = ReadStorage(file->tif.get());
+  ReadBands(file->tif.get(), &seen);
+  if (seen != stored_) {
+    *error = QStringLiteral("the TIFF file changed while it was read");
+    return nullptr;
+  }
+  return file;
+}
+
 int TiffDecoder::threadsFor(int height) const {
   // Small pages and libtiff's own conversion stay on one thread; so does a
   // band so large that several would cost too much.
-  // Rows of separate planes read one at a time would make each thread
-  // restart every strip.
+  // Rows of separate planes read one at a time take a handle for each
+  // plane already; they are read on one thread.
   if (layout_ == Layout::Rgba || (rowByRow_ && planes_ > 1)) return 1;
   if (qint64{stored_.width} * stored_.height < (qint64{1} << 22)) return 1;
   const int cores = std::clamp(QThread::idealThreadCount(), 1, 8);
@@ -611,10 +621,29 @@ bool TiffDecoder::readStrips(Opened& file, PictureRows& rows, QString* error) co
     *error = QStringLiteral("a row of the TIFF image is too large");
     return false;
   }
+  // Separate planes read row by row go each through a handle of its own: a
+  // compressed strip decodes only onwards from its start, and one handle
+  // that went from plane to plane at every row would have to start each
+  // strip over (which libtiff refuses).
+  std::vector<std::unique_ptr<Opened>> planeFiles;
+  if (rowByRow_) {
+    for (int p = 1; p < planes_; ++p) {
+      planeFiles.push_back(openAnother(error));
+      if (!planeFiles.back()) return false;
+    }
+  }
   // From the start of the strip: a compressed strip decodes only from there.
   return readBands(file, s.bandRows, rowByRow_ ? 1 : s.bandRows, s.rowBytes, rows, error,
                    [&](uint32_t y, uint32_t n, int plane, uint8_t* buffer) {
-                     if (rowByRow_) return TIFFReadScanline(tif, buffer, y, uint16_t(plane)) >= 0;
+                     if (rowByRow_) {
+                       if (plane == 0) return TIFFReadScanline(tif, buffer, y, 0) >= 0;
+                       Opened& planeFile = *planeFiles[std::size_t(plane - 1)];
+                       const bool read =
+                           TIFFReadScanline(planeFile.tif.get(), buffer, y, uint16_t(plane)) >= 0;
+                       // What that handle found wrong is the read's, as for the first plane.
+                       if (file.handle.error.isEmpty()) file.handle.error = planeFile.handle.error;
+                       return read;
+                     }
                      const uint32_t strip = TIFFComputeStrip(tif, y, uint16_t(plane));
                      const tmsize_t want = static_cast<tmsize_t>(s.rowBytes * n);
                      return TIFFReadEncodedStrip(tif, strip, buffer, want) >= want;

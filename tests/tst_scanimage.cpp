@@ -369,6 +369,13 @@ class TestScanImage : public QObject {
     bigStrips.rowsPerStrip = 700;
     QTest::newRow("RGB strips of 5 MB") << bigStrips << QSize(599, 848);
     QTest::newRow("RGB strips of 5 MB, full size") << bigStrips << QSize(2480, 3508);
+    // The same in separate planes: each plane's strip decodes onwards from
+    // its own start while the rows are read.
+    layouts::Tiff planes = bigStrips;
+    planes.planar = true;
+    planes.compression = COMPRESSION_LZW;
+    QTest::newRow("RGB planes in strips of 5 MB") << planes << QSize(599, 848);
+    QTest::newRow("RGB planes in strips of 5 MB, full size") << planes << QSize(2480, 3508);
   }
   void largePagesReadInParts() {
     QFETCH(layouts::Tiff, layout);
