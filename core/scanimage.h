@@ -87,7 +87,8 @@ class ScanSource {
   int orientation_ = 1;
 };
 
-// The whole scan at its own size, from the device's current position.
+// The whole scan at its own size, from the device's current position. For
+// the tests; the program reads through a ScanSource at the fitted size.
 ScanLoad LoadScan(QIODevice& device);
 ScanLoad LoadScanFile(const QString& path);
 
