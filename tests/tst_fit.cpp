@@ -1,4 +1,4 @@
-// Fitting a scan to a 1440 x 878 screen beside a 280-pixel page panel.
+// Fitting a scan to the screen beside a 280-pixel page panel.
 #include <QtTest>
 
 #include "core/fit.h"
@@ -7,58 +7,52 @@ class TestFit : public QObject {
   Q_OBJECT
  private slots:
   void fit_data() {
+    QTest::addColumn<QSize>("screen");
     QTest::addColumn<QSize>("scan");
     QTest::addColumn<bool>("shrink");
     QTest::addColumn<QSize>("picture");  // the shrunken scan
     QTest::addColumn<QSize>("window");
-    QTest::newRow("600 x 400 fits") << QSize(600, 400) << false << QSize() << QSize(1010, 638);
+    const QSize wide(1440, 878);
+    QTest::newRow("600 x 400 fits")
+        << wide << QSize(600, 400) << false << QSize() << QSize(1010, 638);
     QTest::newRow("A4 page at 300 dpi")
-        << QSize(2480, 3508) << true << QSize(599, 848) << QSize(1009, 850);
-    QTest::newRow("wide scan") << QSize(3000, 1100) << true << QSize(1025, 375) << QSize(1435, 377);
+        << wide << QSize(2480, 3508) << true << QSize(599, 848) << QSize(1009, 850);
+    QTest::newRow("wide scan") << wide << QSize(3000, 1100) << true << QSize(1025, 375)
+                               << QSize(1435, 377);
     QTest::newRow("639 high sets the height")
-        << QSize(700, 639) << false << QSize() << QSize(1110, 641);
+        << wide << QSize(700, 639) << false << QSize() << QSize(1110, 641);
     QTest::newRow("638 high keeps the height")
-        << QSize(700, 638) << false << QSize() << QSize(1110, 638);
+        << wide << QSize(700, 638) << false << QSize() << QSize(1110, 638);
     QTest::newRow("just too wide")
-        << QSize(1031, 400) << true << QSize(1025, 397) << QSize(1435, 399);
-    QTest::newRow("just too high") << QSize(600, 877) << true << QSize(580, 848) << QSize(990, 850);
+        << wide << QSize(1031, 400) << true << QSize(1025, 397) << QSize(1435, 399);
+    QTest::newRow("just too high")
+        << wide << QSize(600, 877) << true << QSize(580, 848) << QSize(990, 850);
+
+    // A short screen (1280 x 660 less a window manager's frame and a menu
+    // bar in the window) leaves no room for the window's own height of 638,
+    // though a small scan would fit: the scan keeps its own size, never
+    // enlarged.
+    const QSize shortScreen(1280, 612);
+    QTest::newRow("short: 600 x 400")
+        << shortScreen << QSize(600, 400) << false << QSize() << QSize(1010, 402);
+    QTest::newRow("short: 400 x 500, not 474 x 593")
+        << shortScreen << QSize(400, 500) << false << QSize() << QSize(810, 502);
+    // Exactly the room there is: s = 1.
+    QTest::newRow("short: 582 high")
+        << shortScreen << QSize(600, 582) << false << QSize() << QSize(1010, 584);
+    QTest::newRow("short: 600 high shrinks")
+        << shortScreen << QSize(600, 600) << true << QSize(582, 582) << QSize(992, 584);
+    QTest::newRow("short: too wide shrinks")
+        << shortScreen << QSize(1000, 400) << true << QSize(865, 346) << QSize(1275, 348);
   }
   void fit() {
+    QFETCH(QSize, screen);
     QFETCH(QSize, scan);
     QFETCH(bool, shrink);
     QFETCH(QSize, picture);
     QFETCH(QSize, window);
-    const core::ScreenFit f = core::FitToScreen(scan.width(), scan.height(), 1440, 878, 280, 638);
-    QCOMPARE(f.shrink, shrink);
-    QVERIFY(!f.resizeFailed);
-    if (shrink) QCOMPARE(QSize(f.newWidth, f.newHeight), picture);
-    QCOMPARE(QSize(f.windowWidth, f.windowHeight), window);
-  }
-
-  // A short screen (1280 x 660 less a window manager's frame and a menu bar
-  // in the window) leaves no room for the window's own height of 638, though
-  // a small scan would fit: the scan keeps its own size, never enlarged.
-  void shortScreen_data() {
-    QTest::addColumn<QSize>("scan");
-    QTest::addColumn<bool>("shrink");
-    QTest::addColumn<QSize>("picture");  // the shrunken scan
-    QTest::addColumn<QSize>("window");
-    QTest::newRow("600 x 400") << QSize(600, 400) << false << QSize() << QSize(1010, 402);
-    QTest::newRow("400 x 500, not 474 x 593")
-        << QSize(400, 500) << false << QSize() << QSize(810, 502);
-    // Exactly the room there is: s = 1.
-    QTest::newRow("582 high") << QSize(600, 582) << false << QSize() << QSize(1010, 584);
-    QTest::newRow("600 high shrinks")
-        << QSize(600, 600) << true << QSize(582, 582) << QSize(992, 584);
-    QTest::newRow("too wide shrinks")
-        << QSize(1000, 400) << true << QSize(865, 346) << QSize(1275, 348);
-  }
-  void shortScreen() {
-    QFETCH(QSize, scan);
-    QFETCH(bool, shrink);
-    QFETCH(QSize, picture);
-    QFETCH(QSize, window);
-    const core::ScreenFit f = core::FitToScreen(scan.width(), scan.height(), 1280, 612, 280, 638);
+    const core::ScreenFit f =
+        core::FitToScreen(scan.width(), scan.height(), screen.width(), screen.height(), 280, 638);
     QCOMPARE(f.shrink, shrink);
     QVERIFY(!f.resizeFailed);
     if (shrink) QCOMPARE(QSize(f.newWidth, f.newHeight), picture);

@@ -17,6 +17,7 @@
 #include "support/scanfixtures.h"
 #include "support/scanlayouts.h"
 #include "tests/support/commalocale.h"
+#include "tests/support/logcapture.h"
 
 using fixtures::Kind;
 Q_DECLARE_METATYPE(fixtures::Kind)
@@ -64,24 +65,6 @@ class Stream : public QIODevice {
  private:
   QByteArray bytes_;
   qint64 at_ = 0;
-};
-
-// Every message Qt would print while it lives.
-class Console {
- public:
-  Console() {
-    lines().clear();
-    previous_ = qInstallMessageHandler(&Console::take);
-  }
-  ~Console() { qInstallMessageHandler(previous_); }
-  static QStringList& lines() {
-    static QStringList l;
-    return l;
-  }
-
- private:
-  static void take(QtMsgType, const QMessageLogContext&, const QString& text) { lines() << text; }
-  QtMessageHandler previous_;
 };
 
 bool IsGray(Kind kind) { return kind == Kind::Gray8 || kind == Kind::Gray16; }
@@ -645,10 +628,10 @@ class TestScanImage : public QObject {
       }
     }
     Stream stream(bytes);
-    Console console;
+    testsupport::LogCapture console;
     const core::ScanLoad load = core::LoadScan(stream);
     QCOMPARE(!load.image.isNull(), reads);
-    QCOMPARE(Console::lines(), QStringList());
+    QCOMPARE(testsupport::LogCapture::all(), QStringList());
   }
 
   // A refusal in libtiff's words writes its numbers with a point, also

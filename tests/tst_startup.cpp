@@ -23,6 +23,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iterator>
 
 #include "auxwindows/aboutbox.h"
@@ -71,31 +72,39 @@ class ShowWatch : public QObject {
 
 // --- the child: the real program, driven from inside -----------------------
 
+// Runs then inside the child, once the application object exists and the
+// main window has come up from behind the splash.
+void OnceTheMainWindowIsUp(std::function<void()> then) {
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [then] {
+        auto* poll = new QTimer(QCoreApplication::instance());
+        QObject::connect(poll, &QTimer::timeout, [poll, then] {
+          if (!Window1::exists() || !Window1::instance()->isVisible()) return;
+          poll->stop();
+          then();
+        });
+        poll->start(20);
+      },
+      Qt::QueuedConnection);
+}
+
 // Runs inside the child once the application object exists: waits for the
 // main window to come up from behind the splash, opens the about box beside
 // it, and closes the main window. Should the program not end, the child ends
 // with status 3.
 void DriveTheProgram() {
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
-      [] {
-        auto* poll = new QTimer(QCoreApplication::instance());
-        QObject::connect(poll, &QTimer::timeout, [poll] {
-          if (!Window1::exists() || !Window1::instance()->isVisible()) return;
-          poll->stop();
-          AquaAboutBoxLarge::instance()->Show();
-          const QDialogButtonBox buttons(QDialogButtonBox::Cancel);
-          std::printf("standard cancel button: %s\n",
-                      buttons.button(QDialogButtonBox::Cancel)->text().toUtf8().constData());
-          std::printf("windows open before closing the main window: %d\n",
-                      static_cast<int>(VisibleWindows().size()));
-          std::fflush(stdout);
-          Window1::instance()->close();
-          QTimer::singleShot(5000, [] { std::_Exit(3); });
-        });
-        poll->start(20);
-      },
-      Qt::QueuedConnection);
+  OnceTheMainWindowIsUp([] {
+    AquaAboutBoxLarge::instance()->Show();
+    const QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    std::printf("standard cancel button: %s\n",
+                buttons.button(QDialogButtonBox::Cancel)->text().toUtf8().constData());
+    std::printf("windows open before closing the main window: %d\n",
+                static_cast<int>(VisibleWindows().size()));
+    std::fflush(stdout);
+    Window1::instance()->close();
+    QTimer::singleShot(5000, [] { std::_Exit(3); });
+  });
 }
 
 // Runs inside the child: once the main window is up, proposes a name for a
@@ -104,58 +113,48 @@ void DriveTheProgram() {
 // would, printing one line per entry; closes the main window at the end.
 // Message boxes are recorded instead of shown.
 void DriveTheCalculator() {
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
-      [] {
-        auto* poll = new QTimer(QCoreApplication::instance());
-        QObject::connect(poll, &QTimer::timeout, [poll] {
-          if (!Window1::exists() || !Window1::instance()->isVisible()) return;
-          poll->stop();
-          QTimer::singleShot(30000, [] { std::_Exit(3); });
-          using platform::Dialogs;
-          Dialogs::setScripted(true);
-          std::printf("decimal point: %s\n", std::localeconv()->decimal_point);
+  OnceTheMainWindowIsUp([] {
+    QTimer::singleShot(30000, [] { std::_Exit(3); });
+    using platform::Dialogs;
+    Dialogs::setScripted(true);
+    std::printf("decimal point: %s\n", std::localeconv()->decimal_point);
 
-          platform::Clock::setNowOverride(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58)));
-          Dialogs::cancelNext();
-          Menu::instance()->item("savecurvemenu")->trigger();
-          const QString proposed =
-              Dialogs::requests().isEmpty() ? "(none)" : Dialogs::requests().last().suggestedName;
-          std::printf("proposed curve file: %s\n", proposed.toUtf8().constData());
+    platform::Clock::setNowOverride(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58)));
+    Dialogs::cancelNext();
+    Menu::instance()->item("savecurvemenu")->trigger();
+    const QString proposed =
+        Dialogs::requests().isEmpty() ? "(none)" : Dialogs::requests().last().suggestedName;
+    std::printf("proposed curve file: %s\n", proposed.toUtf8().constData());
 
-          Menu::instance()->item("Gammamenuitem")->trigger();
-          GammaWin* w = GammaWin::instance();
-          if (!QTest::qWaitForWindowActive(w)) std::printf("calculator not active\n");
-          EditFld* field = w->EditField2();
-          for (int i = 0; i < g_entries.size(); ++i) {
-            Dialogs::clearRecord();
-            const bool leave = g_entries[i].startsWith("leave:");
-            const QString typed = g_entries[i].section(':', 1);
-            if (leave) {
-              // Into the field from elsewhere, so that it remembers its text.
-              w->PushButton1()->setFocus(Qt::TabFocusReason);
-              QTest::mouseClick(field, Qt::LeftButton);
-              QTest::keyClicks(field, typed);
-              QTest::keyClick(field, Qt::Key_Tab);
-            } else {
-              QTest::mouseClick(field, Qt::LeftButton);  // selects the whole text
-              QTest::keyClicks(field, typed);
-              QTest::mouseClick(w->PushButton1(), Qt::LeftButton);
-            }
-            QTest::qWait(50);  // a refusal's message comes once the focus change is done
-            QString messages;
-            for (const QString& m : Dialogs::messages()) messages += "<" + m + ">";
-            std::printf("entry %d: %s | %s | %s\n", i,
-                        w->StaticText1()->text().toUtf8().constData(),
-                        field->text().toUtf8().constData(), messages.toUtf8().constData());
-          }
-          std::fflush(stdout);
-          w->close();
-          Window1::instance()->close();
-        });
-        poll->start(20);
-      },
-      Qt::QueuedConnection);
+    Menu::instance()->item("Gammamenuitem")->trigger();
+    GammaWin* w = GammaWin::instance();
+    if (!QTest::qWaitForWindowActive(w)) std::printf("calculator not active\n");
+    EditFld* field = w->EditField2();
+    for (int i = 0; i < g_entries.size(); ++i) {
+      Dialogs::clearRecord();
+      const bool leave = g_entries[i].startsWith("leave:");
+      const QString typed = g_entries[i].section(':', 1);
+      if (leave) {
+        // Into the field from elsewhere, so that it remembers its text.
+        w->PushButton1()->setFocus(Qt::TabFocusReason);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Tab);
+      } else {
+        QTest::mouseClick(field, Qt::LeftButton);  // selects the whole text
+        QTest::keyClicks(field, typed);
+        QTest::mouseClick(w->PushButton1(), Qt::LeftButton);
+      }
+      QTest::qWait(50);  // a refusal's message comes once the focus change is done
+      QString messages;
+      for (const QString& m : Dialogs::messages()) messages += "<" + m + ">";
+      std::printf("entry %d: %s | %s | %s\n", i, w->StaticText1()->text().toUtf8().constData(),
+                  field->text().toUtf8().constData(), messages.toUtf8().constData());
+    }
+    std::fflush(stdout);
+    w->close();
+    Window1::instance()->close();
+  });
 }
 
 }  // namespace

@@ -85,6 +85,37 @@ class TestWindow2 : public QObject {
     return shown == w->plot()->surface();
   }
 
+  // Runs one of the main window's commands by its button, menu item or
+  // check box; a curve file the commands load is answered with file. False
+  // for a name of no command.
+  bool runCommand(const QString& command, const QString& file) {
+    if (command == "OK") {
+      w->PushButton7()->click();
+    } else if (command == "LOAD") {
+      platform::Dialogs::answerNext(file);
+      w->PushButton1()->click();
+    } else if (command == "opencurvemenu") {
+      platform::Dialogs::answerNext(file);
+      w->opencurvemenu()->trigger();
+    } else if (command == "LOAD cancelled") {
+      platform::Dialogs::cancelNext();
+      w->PushButton1()->click();
+    } else if (command == "DISCARD") {
+      w->PushButton4()->click();
+    } else if (command == "init") {
+      w->PushButton2()->click();
+    } else if (command == "initmenu") {
+      w->initmenu()->trigger();
+    } else if (command == "measure") {
+      w->PushButton6()->click();
+    } else if (command == "stretch") {
+      w->CheckBox2()->click();
+    } else {
+      return false;
+    }
+    return true;
+  }
+
  private slots:
   void initTestCase() { w = testsupport::mainWindow(); }
   void init() { testsupport::resetCurves(w); }
@@ -463,28 +494,7 @@ class TestWindow2 : public QObject {
     dragPoint(e, 7, 200);
     QCOMPARE(Module1::od2[7], 200);
 
-    if (command == "OK") {
-      w->PushButton7()->click();
-    } else if (command == "LOAD") {
-      platform::Dialogs::answerNext(file);
-      w->PushButton1()->click();
-    } else if (command == "opencurvemenu") {
-      platform::Dialogs::answerNext(file);
-      w->opencurvemenu()->trigger();
-    } else if (command == "DISCARD") {
-      w->PushButton4()->click();
-    } else if (command == "init") {
-      w->PushButton2()->click();
-    } else if (command == "initmenu") {
-      w->initmenu()->trigger();
-    } else if (command == "measure") {
-      w->PushButton6()->click();
-    } else if (command == "stretch") {
-      w->CheckBox2()->click();
-    } else if (command == "LOAD cancelled") {
-      platform::Dialogs::cancelNext();
-      w->PushButton1()->click();
-    } else {
+    if (!runCommand(command, file)) {
       // Point 3, on the main plot.
       press(w->plot(), QPoint(31, 20));
       moveTo(w->plot(), QPoint(31, 140));
@@ -536,21 +546,7 @@ class TestWindow2 : public QObject {
     Window2* e = openEditor();
     const QImage before = e->Lplot()->surface().copy();
 
-    if (command == "OK") {
-      w->PushButton7()->click();
-    } else if (command == "LOAD") {
-      platform::Dialogs::answerNext(file);
-      w->PushButton1()->click();
-    } else if (command == "opencurvemenu") {
-      platform::Dialogs::answerNext(file);
-      w->opencurvemenu()->trigger();
-    } else if (command == "DISCARD") {
-      w->PushButton4()->click();
-    } else if (command == "init") {
-      w->PushButton2()->click();
-    } else {
-      w->initmenu()->trigger();
-    }
+    QVERIFY(runCommand(command, file));
 
     const QImage shown = e->Lplot()->surface().copy();
     QVERIFY(shown != before);

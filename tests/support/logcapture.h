@@ -1,5 +1,6 @@
 #pragma once
-// The warnings the program logs while a LogCapture lives, one text a line.
+// What the program logs while a LogCapture lives, one text a line: its
+// warnings (the log lines of refused files), and every message of any kind.
 
 #include <QStringList>
 #include <QtGlobal>
@@ -10,6 +11,7 @@ class LogCapture {
  public:
   LogCapture() {
     lines().clear();
+    all().clear();
     previous_ = qInstallMessageHandler(&LogCapture::take);
   }
   ~LogCapture() { qInstallMessageHandler(previous_); }
@@ -19,10 +21,15 @@ class LogCapture {
     static QStringList l;
     return l;
   }
+  static QStringList& all() {
+    static QStringList l;
+    return l;
+  }
 
  private:
   static void take(QtMsgType type, const QMessageLogContext&, const QString& text) {
     if (type == QtWarningMsg) lines() << text;
+    all() << text;
   }
   QtMessageHandler previous_;
 };

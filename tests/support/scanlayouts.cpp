@@ -450,36 +450,52 @@ int MaxDifference(const QImage& a, const QImage& b) {
   return most;
 }
 
-}  // namespace layouts
+namespace {
 
-namespace layouts {
+// One entry of a TIFF directory; a SHORT value sits in the low bytes.
+struct IfdEntry {
+  uint16_t tag, type;
+  uint32_t count, value;
+};
+
+void AppendU16(QByteArray& out, uint32_t v) {
+  out.append(char(v & 0xff));
+  out.append(char((v >> 8) & 0xff));
+}
+void AppendU32(QByteArray& out, uint32_t v) {
+  AppendU16(out, v & 0xffff);
+  AppendU16(out, v >> 16);
+}
+
+// A little-endian classic TIFF up to the end of its one directory, which
+// ends at 8 + 2 + 12 x entries + 4; what the entries point to follows.
+QByteArray HeaderAndDirectory(const std::vector<IfdEntry>& entries) {
+  QByteArray out("II\x2a\x00\x08\x00\x00\x00", 8);
+  AppendU16(out, uint32_t(entries.size()));
+  for (const IfdEntry& e : entries) {
+    AppendU16(out, e.tag);
+    AppendU16(out, e.type);
+    AppendU32(out, e.count);
+    AppendU32(out, e.value);
+  }
+  AppendU32(out, 0);
+  return out;
+}
+
+}  // namespace
 
 QByteArray UnknownTypeTagTiff() {
-  struct Entry {
-    uint16_t tag, type;
-    uint32_t count, value;
-  };
   const uint32_t dataAt = 8 + 2 + 10 * 12 + 4;
-  const Entry entries[] = {
-      {256, 4, 1, 65303},  {257, 4, 1, 1},    {258, 3, 1, 8}, {259, 3, 1, 1},  {262, 3, 1, 1},
-      {273, 4, 1, dataAt}, {277, 3, 1, 6913}, {278, 4, 1, 1}, {279, 4, 1, 16}, {60000, 99, 5, 200}};
-  QByteArray out("II\x2a\x00\x08\x00\x00\x00", 8);
-  const auto u16 = [&](uint32_t v) {
-    out.append(char(v & 0xff));
-    out.append(char((v >> 8) & 0xff));
-  };
-  const auto u32 = [&](uint32_t v) {
-    u16(v & 0xffff);
-    u16(v >> 16);
-  };
-  u16(uint32_t(std::size(entries)));
-  for (const Entry& e : entries) {
-    u16(e.tag);
-    u16(e.type);
-    u32(e.count);
-    u32(e.value);
-  }
-  u32(0);
+  QByteArray out = HeaderAndDirectory({{256, 4, 1, 65303},
+                                       {257, 4, 1, 1},
+                                       {258, 3, 1, 8},
+                                       {259, 3, 1, 1},
+                                       {262, 3, 1, 1},
+                                       {273, 4, 1, dataAt},
+                                       {277, 3, 1, 6913},
+                                       {278, 4, 1, 1},
+                                       {279, 4, 1, 16},
+                                       {60000, 99, 5, 200}});
   out.append(16, '\x80');
   return out;
 }
@@ -514,12 +530,9 @@ QByteArray DirectoryFirst(const QString& path) {
     raw.push_back(chunk);
   }
 
-  struct Entry {
-    uint16_t tag, type;
-    uint32_t count, value;
-  };
-  std::vector<Entry> entries = {{256, 4, 1, width},       {257, 4, 1, height},      {258, 3, 1, 8},
-                                {259, 3, 1, compression}, {262, 3, 1, photometric}, {277, 3, 1, 1}};
+  std::vector<IfdEntry> entries = {{256, 4, 1, width},       {257, 4, 1, height},
+                                   {258, 3, 1, 8},           {259, 3, 1, compression},
+                                   {262, 3, 1, photometric}, {277, 3, 1, 1}};
   // Offsets and byte counts follow the directory when there are several.
   const uint32_t directoryEnd = 8 + 2 + 12 * uint32_t(entries.size() + (tiled ? 4 : 3)) + 4;
   const uint32_t arrays = chunks > 1 ? 8 * chunks : 0;
@@ -543,28 +556,12 @@ QByteArray DirectoryFirst(const QString& path) {
     entries.push_back({279, 4, chunks, countsValue});
   }
   std::sort(entries.begin(), entries.end(),
-            [](const Entry& a, const Entry& b) { return a.tag < b.tag; });
+            [](const IfdEntry& a, const IfdEntry& b) { return a.tag < b.tag; });
 
-  QByteArray out("II\x2a\x00\x08\x00\x00\x00", 8);
-  const auto u16 = [&](uint32_t v) {
-    out.append(char(v & 0xff));
-    out.append(char((v >> 8) & 0xff));
-  };
-  const auto u32 = [&](uint32_t v) {
-    u16(v & 0xffff);
-    u16(v >> 16);
-  };
-  u16(uint32_t(entries.size()));
-  for (const Entry& e : entries) {
-    u16(e.tag);
-    u16(e.type);
-    u32(e.count);
-    u32(e.value);  // a SHORT sits in the low bytes, little-endian
-  }
-  u32(0);
+  QByteArray out = HeaderAndDirectory(entries);
   if (chunks > 1) {
-    for (uint32_t o : offsets) u32(o);
-    for (uint32_t c : counts) u32(c);
+    for (uint32_t o : offsets) AppendU32(out, o);
+    for (uint32_t c : counts) AppendU32(out, c);
   }
   for (const QByteArray& chunk : raw) out += chunk;
   return out;
