@@ -5,7 +5,6 @@
 // page that is shrunk is never held whole. The layouts libtiff's RGBA
 // interface converts better than we would (YCbCr without JPEG, CIE L*a*b*,
 // and the like) go through that interface, still band by band.
-#include <locale.h>
 #include <tiffio.h>
 
 #include <QByteArray>
@@ -24,6 +23,7 @@
 #include "core/scaledcopy.h"
 #include "core/scandecoder.h"
 #include "core/scanimage.h"
+#include "platform/base/numbers.h"
 
 namespace core {
 
@@ -85,13 +85,6 @@ int CloseProc(thandle_t) { return 0; }
 int MapProc(thandle_t, void**, toff_t*) { return 0; }
 void UnmapProc(thandle_t, void*, toff_t) {}
 
-// libtiff's messages are printf formats; their numbers are written like the
-// program's own, with a point for decimals, not by the user's locale.
-locale_t MessageLocale() {
-  static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
-  return c;
-}
-
 // An orientation outside 1 .. 8, which libtiff reports as an error and
 // leaves unset: the page is read as stored, as a JPEG's EXIF orientation
 // outside 1 .. 8 is.
@@ -103,10 +96,12 @@ bool BadOrientation(const char* text) {
 void Keep(Handle* handle, const char* module, const char* fmt, va_list ap, bool error) {
   if (!handle->error.isEmpty()) return;
   char buffer[512];
-  const locale_t c = MessageLocale();
-  const locale_t previous = c ? uselocale(c) : locale_t(0);
-  std::vsnprintf(buffer, sizeof buffer, fmt, ap);
-  if (c) uselocale(previous);
+  {
+    // libtiff's messages are printf formats; their numbers are written like
+    // the program's own.
+    const platform::CNumberLocale point;
+    std::vsnprintf(buffer, sizeof buffer, fmt, ap);
+  }
   // The handle has no name of its own; the file is named by whoever logs.
   const char* text = std::strncmp(buffer, ": ", 2) == 0 ? buffer + 2 : buffer;
   if (error && BadOrientation(text)) return;

@@ -1,14 +1,19 @@
 #include "platform/base/numbers.h"
 
 #include <QByteArray>
-#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace platform {
 
 namespace {
+
+locale_t CLocale() {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+  return c;
+}
 
 int32_t saturate(double v) {
   if (std::isnan(v)) return 0;
@@ -46,58 +51,39 @@ QString Str(float v) { return shortest(v); }
 QString Str(double v) { return shortest(v); }
 
 double CDbl(const QString& text) {
-  // Not strtod: it takes its decimal point from the C library's locale, which
-  // the application object sets from the user's, so under a comma locale
-  // "99.5" would read as 99. from_chars always reads a point; the number's
-  // extent, a plus sign and the limits beyond the double range are settled
-  // here.
   const QByteArray s = text.trimmed().toLatin1();
-  const char* const p = s.constData();
-  const int n = s.size();
-  const auto isDigit = [&](int k) { return k < n && p[k] >= '0' && p[k] <= '9'; };
   int i = 0;
-  const bool negative = i < n && p[i] == '-';
-  if (i < n && (p[i] == '+' || p[i] == '-')) ++i;
-  const int signEnd = i;
-  // Where the first significant digit sits against the point: the value's
-  // order of magnitude, before the exponent.
-  int order = 0;
-  bool significant = false;
-  int mantissaDigits = 0;
-  for (; isDigit(i); ++i, ++mantissaDigits) {
-    if (p[i] != '0') significant = true;
-    if (significant) ++order;
-  }
-  if (i < n && p[i] == '.') {
+  const int n = s.size();
+  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+  const int digitsStart = i;
+  while (i < n && s[i] >= '0' && s[i] <= '9') ++i;
+  int mantissaDigits = i - digitsStart;
+  if (i < n && s[i] == '.') {
     ++i;
-    for (; isDigit(i); ++i, ++mantissaDigits) {
-      if (p[i] != '0') significant = true;
-      if (!significant) --order;
-    }
+    const int fracStart = i;
+    while (i < n && s[i] >= '0' && s[i] <= '9') ++i;
+    mantissaDigits += i - fracStart;
   }
   if (mantissaDigits == 0) return 0;
   int end = i;
-  int exponent = 0;
-  if (i < n && (p[i] == 'e' || p[i] == 'E')) {
+  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
     int j = i + 1;
-    const bool negativeExponent = j < n && p[j] == '-';
-    if (j < n && (p[j] == '+' || p[j] == '-')) ++j;
+    if (j < n && (s[j] == '+' || s[j] == '-')) ++j;
     const int expStart = j;
-    // Far beyond any double's range; more digits change nothing.
-    for (; isDigit(j); ++j) exponent = std::min(exponent * 10 + (p[j] - '0'), 1000000);
+    while (j < n && s[j] >= '0' && s[j] <= '9') ++j;
     if (j > expStart) end = j;
-    if (negativeExponent) exponent = -exponent;
   }
-  double value = 0;
-  // from_chars takes a minus sign but no plus sign.
-  const char* const first = negative ? p : p + signEnd;
-  if (std::from_chars(first, p + end, value).ec == std::errc::result_out_of_range) {
-    // Beyond the range, as strtod gives it: an infinity when too large, a
-    // zero when too small, with the number's sign.
-    value = order + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    if (negative) value = -value;
-  }
-  return value;
+  const QByteArray number = s.left(end);
+  // strtod takes its decimal point from the C library's locale, which the
+  // application object sets from the user's.
+  const CNumberLocale point;
+  return std::strtod(number.constData(), nullptr);
+}
+
+CNumberLocale::CNumberLocale() : previous_(CLocale() ? uselocale(CLocale()) : locale_t(0)) {}
+
+CNumberLocale::~CNumberLocale() {
+  if (previous_) uselocale(previous_);
 }
 
 QString LeftB(const QString& text, int n) {

@@ -4,6 +4,8 @@
 // division, and the shortest decimal text of a single. Number texts are the
 // program's own, with a point for decimals, whatever the user's locale.
 
+#include <locale.h>
+
 #include <QString>
 #include <cstdint>
 
@@ -32,6 +34,20 @@ QString Str(double v);
 // skipped, the longest leading decimal number taken, 0 when there is none;
 // beyond the double range an infinity (too large) or 0 (too small).
 double CDbl(const QString& text);
+
+// While it lives, the C library's number functions on this thread (strtod,
+// printf's %f) read and write numbers with a point, whatever the user's
+// locale: for texts that are the program's own.
+class CNumberLocale {
+ public:
+  CNumberLocale();
+  ~CNumberLocale();
+  CNumberLocale(const CNumberLocale&) = delete;
+  CNumberLocale& operator=(const CNumberLocale&) = delete;
+
+ private:
+  locale_t previous_;
+};
 
 // The first n bytes of the UTF-8 form of the text (never splitting a
 // character).
