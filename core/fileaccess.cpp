@@ -36,8 +36,8 @@ std::unique_ptr<QFile> OpenPlainFile(const QByteArray& path, QString* why) {
   }
 #else
   file->setFileName(QFile::decodeName(path));
-  if (QFileInfo(file->fileName()).exists() && !QFileInfo(file->fileName()).isFile())
-    return fail(QStringLiteral("not a plain file"));
+  const QFileInfo info(file->fileName());
+  if (info.exists() && !info.isFile()) return fail(QStringLiteral("not a plain file"));
   if (!file->open(QIODevice::ReadOnly)) return fail(file->errorString());
 #endif
   return file;
