@@ -227,7 +227,7 @@ bool DecodeGuarded(JpegState* s, int width, int height, std::unique_ptr<PictureR
 
 class JpegDecoder final : public ScanDecoder {
  public:
-  explicit JpegDecoder(QIODevice& device) {
+  explicit JpegDecoder(QIODevice& device) : device_(&device), start_(device.pos()) {
     state_ = std::make_unique<JpegState>();
     state_->cinfo.err = jpeg_std_error(&state_->err.pub);
     state_->err.pub.error_exit = ErrorExit;
@@ -253,6 +253,12 @@ class JpegDecoder final : public ScanDecoder {
   bool readHeader(ScanHeader* header, QString* error) override {
     if (!ReadHeaderGuarded(state_.get())) {
       *error = reason();
+      return false;
+    }
+    if (!dataFillPage()) {
+      *error = QStringLiteral("the JPEG data are too short for a page of %1 x %2 pixels")
+                   .arg(state_->cinfo.image_width)
+                   .arg(state_->cinfo.image_height);
       return false;
     }
     header->width = int(state_->cinfo.image_width);
@@ -296,6 +302,23 @@ class JpegDecoder final : public ScanDecoder {
                                   : QStringLiteral("the JPEG file cannot be read");
   }
 
+  // Whether the file is long enough to hold the page it declares. Every 8 x
+  // 8 block of every component takes at least one bit; a page of more
+  // blocks than that is damaged (cut short), or made to cost far more to
+  // decode than it holds, and is refused before anything is allocated for
+  // it. Arithmetic coding could spend less on a blank page; no scan comes
+  // near that.
+  bool dataFillPage() const {
+    const jpeg_decompress_struct& c = state_->cinfo;
+    qint64 blocks = 0;
+    for (int i = 0; i < c.num_components; ++i) {
+      blocks += qint64{c.comp_info[i].width_in_blocks} * c.comp_info[i].height_in_blocks;
+    }
+    return blocks <= 8 * (device_->size() - start_);
+  }
+
+  QIODevice* device_;
+  qint64 start_;
   std::unique_ptr<JpegState> state_;
   bool headerRead_ = false;
 };

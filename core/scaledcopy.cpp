@@ -27,6 +27,12 @@ Extent Covered(int j, int to, int from, double step) {
   return {j * step, j + 1 == to ? from : (j + 1) * step};
 }
 
+// How far apart, in source rows, the output rows begin, and the first source
+// row that output row `row` covers: where a part of the picture starts
+// reading, worked out alike by the part and by the split into parts.
+double RowStep(int sourceHeight, int height) { return static_cast<double>(sourceHeight) / height; }
+int FirstSourceRow(int row, double step) { return static_cast<int>(std::floor(row * step)); }
+
 // The fraction of source pixel s that the extent covers.
 float Overlap(int s, const Extent& e) {
   return static_cast<float>(std::min<double>(s + 1, e.end) - std::max<double>(s, e.begin));
@@ -82,8 +88,8 @@ void PictureRows::start(int firstRow, int endRow) {
     return;
   }
   const int height = picture_->height();
-  rowStep_ = static_cast<double>(sourceHeight_) / height;
-  firstSource_ = static_cast<int>(std::floor(firstRow * rowStep_));
+  rowStep_ = RowStep(sourceHeight_, height);
+  firstSource_ = FirstSourceRow(firstRow, rowStep_);
   endSource_ = endRow == height
                    ? sourceHeight_
                    : std::min(sourceHeight_, static_cast<int>(std::ceil(endRow * rowStep_)));
@@ -184,9 +190,8 @@ std::vector<int> SplitAtBands(int sourceHeight, int height, int bandRows, int pa
   if (sourceHeight >= 1 && height >= 1 && height <= sourceHeight && bandRows >= 1) {
     const qint64 bands = (qint64{sourceHeight} + bandRows - 1) / bandRows;
     const qint64 count = std::min<qint64>(parts, bands);
-    // As PictureRows works out the source rows of a part.
-    const double step = static_cast<double>(sourceHeight) / height;
-    const auto firstSource = [&](int row) { return static_cast<qint64>(std::floor(row * step)); };
+    const double step = RowStep(sourceHeight, height);
+    const auto firstSource = [&](int row) { return FirstSourceRow(row, step); };
     for (qint64 k = 1; k < count; ++k) {
       const qint64 bandStart = bands * k / count * bandRows;
       // The first output row whose source rows begin at or after the band.

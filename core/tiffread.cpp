@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -93,7 +94,21 @@ bool BadOrientation(const char* text) {
          std::strstr(text, " for \"Orientation\" tag") != nullptr;
 }
 
-void Keep(Handle* handle, const char* module, const char* fmt, va_list ap, bool error) {
+// libtiff's own warnings (unknown tags and the like) do not mean lost data,
+// but two kinds do: libjpeg's, passed on for JPEG-compressed TIFFs (corrupt
+// or missing entropy-coded data), and the fax decoders' end of the data
+// before the end of a row or of the strip, after which they make up white
+// for the rest, however large the page claims to be.
+bool LostData(const char* module, const char* text) {
+  return (module && std::strcmp(module, "JPEGLib") == 0) ||
+         std::strncmp(text, "Premature EOF", 13) == 0 ||
+         std::strncmp(text, "Premature EOL", 13) == 0;
+}
+
+// Keeps the first message that refuses the file for the caller; libtiff
+// would print it otherwise.
+void Report(void* user, const char* module, const char* fmt, va_list ap, bool error) {
+  auto* handle = static_cast<Handle*>(user);
   if (!handle->error.isEmpty()) return;
   char buffer[512];
   {
@@ -104,24 +119,19 @@ void Keep(Handle* handle, const char* module, const char* fmt, va_list ap, bool 
   }
   // The handle has no name of its own; the file is named by whoever logs.
   const char* text = std::strncmp(buffer, ": ", 2) == 0 ? buffer + 2 : buffer;
-  if (error && BadOrientation(text)) return;
+  if (error ? BadOrientation(text) : !LostData(module, text)) return;
   handle->error = module && *module ? QString::fromLocal8Bit(module) + QStringLiteral(": ") +
                                           QString::fromLocal8Bit(text)
                                     : QString::fromLocal8Bit(text);
 }
 
-// Keeps the first error for the caller; libtiff would print it otherwise.
 int ErrorHandler(TIFF*, void* user, const char* module, const char* fmt, va_list ap) {
-  Keep(static_cast<Handle*>(user), module, fmt, ap, true);
+  Report(user, module, fmt, ap, true);
   return 1;
 }
 
-// libtiff's own warnings (unknown tags and the like) do not mean lost data,
-// but libjpeg's, passed on for JPEG-compressed TIFFs, do: corrupt or
-// missing entropy-coded data.
 int WarningHandler(TIFF*, void* user, const char* module, const char* fmt, va_list ap) {
-  if (module && std::strcmp(module, "JPEGLib") == 0)
-    Keep(static_cast<Handle*>(user), module, fmt, ap, false);
+  Report(user, module, fmt, ap, false);
   return 1;
 }
 
@@ -133,6 +143,18 @@ struct OptionsFreer {
 };
 
 enum class Layout { Gray, Palette, Rgb, Cmyk, Rgba };
+
+// A buffer that libtiff decodes into. A large one comes cleared straight from
+// the system, whose pages are taken up only as the decode reaches them: a
+// damaged strip or tile that claims a large size costs what it holds. Null
+// when there is no memory for it.
+struct FreeBuffer {
+  void operator()(uint8_t* p) const { std::free(p); }
+};
+using Buffer = std::unique_ptr<uint8_t[], FreeBuffer>;
+Buffer Cleared(std::size_t size) {
+  return Buffer(static_cast<uint8_t*>(std::calloc(std::max<std::size_t>(size, 1), 1)));
+}
 
 uint8_t To8(uint32_t v16) { return static_cast<uint8_t>((v16 * 255 + 32767) / 65535); }
 
@@ -212,7 +234,7 @@ Storage ReadStorage(TIFF* tif) {
 
 // The bands, once the handle has been told how to decode (libtiff's sizes
 // depend on it).
-void ReadBands(TIFF* tif, Storage* s) {
+void MeasureBands(TIFF* tif, Storage* s) {
   if (s->tiled) {
     TIFFGetField(tif, TIFFTAG_TILEWIDTH, &s->tileWidth);
     TIFFGetField(tif, TIFFTAG_TILELENGTH, &s->bandRows);
@@ -224,6 +246,67 @@ void ReadBands(TIFF* tif, Storage* s) {
     s->bandRows = std::clamp<uint32_t>(rowsPerStrip, 1, s->height);
     s->rowBytes = TIFFScanlineSize64(tif);
   }
+}
+
+// Whether `stored` bytes of a compression can decode to `bytes` bytes of
+// `pixels` pixels, as far as the compression's worst ratio is known. The fax
+// codes and some newer ones (LZMA, WebP, LERC and the like) can spend next
+// to nothing on a blank page, and are not judged.
+bool CanFill(uint16_t compression, uint64_t stored, uint64_t bytes, uint64_t pixels) {
+  switch (compression) {
+    case COMPRESSION_NONE: return bytes <= stored;
+    // A run of up to 128 bytes takes two.
+    case COMPRESSION_PACKBITS: return bytes <= stored * 64;
+    // Between two clear codes libtiff's decoder makes at most 4861 strings,
+    // none longer than 3839 bytes: at best about 11.3 MB from 6.9 KB of codes.
+    case COMPRESSION_LZW: return bytes <= stored * 1628;
+    // 258 bytes for a length and a distance code of one bit each.
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: return bytes <= stored * 1032;
+    // Every 8 x 8 block of the page takes at least one bit.
+    case COMPRESSION_JPEG: return pixels <= stored * 512;
+    // A block of up to 128 KiB repeating one byte takes four.
+    case COMPRESSION_ZSTD: return bytes <= stored * 32768;
+    default: return true;
+  }
+}
+
+// Every strip or tile lies within the file, and holds enough to fill what it
+// decodes to: a file that fails either is damaged, and is refused before
+// anything is allocated for its page. (libtiff would find out only once it
+// had allocated a strip's decoded size, and decoded what there is.)
+// Old-style JPEG is left to libtiff, which reads it on its own terms: such
+// files often count their strips wrong.
+bool StoredBytesFill(TIFF* tif, const Storage& s, uint64_t fileSize, QString* error) {
+  // What libtiff cannot decode at all is refused before any buffer is made
+  // for it.
+  if (!TIFFIsCODECConfigured(s.compression)) {
+    *error = QStringLiteral("TIFF compression %1 is not supported").arg(s.compression);
+    return false;
+  }
+  if (s.compression == COMPRESSION_OJPEG || s.bandRows == 0) return true;
+  const uint32_t count = s.tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+  const uint32_t stripsPerPlane = s.tiled ? 1 : (s.height + s.bandRows - 1) / s.bandRows;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint64_t at = TIFFGetStrileOffset(tif, i);
+    const uint64_t stored = TIFFGetStrileByteCount(tif, i);
+    if (at > fileSize || stored > fileSize - at) {
+      *error = QStringLiteral("the TIFF image data reach past the end of the file");
+      return false;
+    }
+    // The last strip of a plane may be shorter; edge tiles are whole.
+    const uint32_t rows =
+        s.tiled ? s.bandRows : std::min(s.bandRows, s.height - i % stripsPerPlane * s.bandRows);
+    const uint64_t bytes = s.tiled ? TIFFVTileSize64(tif, rows) : TIFFVStripSize64(tif, rows);
+    const uint64_t pixels = uint64_t{s.tiled ? s.tileWidth : s.width} * rows;
+    if (!CanFill(s.compression, stored, bytes, pixels)) {
+      *error = QStringLiteral("the TIFF image data are too short for a page of %1 x %2 pixels")
+                   .arg(s.width)
+                   .arg(s.height);
+      return false;
+    }
+  }
+  return true;
 }
 
 class TiffDecoder final : public ScanDecoder {
@@ -292,6 +375,8 @@ bool TiffDecoder::readHeader(ScanHeader* header, QString* error) {
   header->height = static_cast<int>(stored_.height);
   header->orientation = orientation >= 1 && orientation <= 8 ? orientation : 1;
   if (!chooseLayout(error)) return false;
+  const uint64_t fileSize = SizeProc(&main_->handle);
+  if (!StoredBytesFill(tif, stored_, fileSize, error)) return false;
   // The sizes libtiff works out may be found wrong on the way.
   if (!main_->handle.error.isEmpty()) {
     *error = main_->handle.error;
@@ -337,6 +422,7 @@ bool TiffDecoder::chooseLayout(QString* error) {
     layout_ = Layout::Rgba;
   }
 
+  MeasureBands(tif, &stored_);
   if (layout_ == Layout::Rgba) {
     char message[1024] = {};
     if (!TIFFRGBAImageOK(tif, message)) {
@@ -346,7 +432,6 @@ bool TiffDecoder::chooseLayout(QString* error) {
     gray_ = s.photometric == PHOTOMETRIC_MINISBLACK || s.photometric == PHOTOMETRIC_MINISWHITE;
     return true;
   }
-  ReadBands(tif, &stored_);
   if (layout_ == Layout::Palette) {
     uint16_t* r = nullptr;
     uint16_t* g = nullptr;
@@ -528,7 +613,7 @@ std::unique_ptr<Opened> TiffDecoder::openAnother(QString* error) const {
   // Everything is unpacked as the header said: a file rewritten since
   // would be read past its buffers.
   Storage seen = ReadStorage(file->tif.get());
-  ReadBands(file->tif.get(), &seen);
+  MeasureBands(file->tif.get(), &seen);
   if (seen != stored_) {
     *error = QStringLiteral("the TIFF file changed while it was read");
     return nullptr;
@@ -573,8 +658,14 @@ bool TiffDecoder::readPart(Opened& file, PictureRows& rows, QString* error) cons
 template <typename ReadPlane>
 bool TiffDecoder::readBands(const Opened& file, uint32_t align, uint32_t band, qint64 stride,
                             PictureRows& rows, QString* error, ReadPlane readPlane) const {
-  std::vector<std::vector<uint8_t>> buffers(static_cast<std::size_t>(planes_));
-  for (auto& b : buffers) b.resize(std::size_t(stride) * band);
+  std::vector<Buffer> buffers;
+  for (int p = 0; p < planes_; ++p) {
+    buffers.push_back(Cleared(std::size_t(stride) * band));
+    if (!buffers.back()) {
+      *error = QStringLiteral("not enough memory for the picture");
+      return false;
+    }
+  }
   const auto first = static_cast<uint32_t>(rows.firstSourceRow());
   const auto end = static_cast<uint32_t>(rows.endSourceRow());
   const uint8_t* planes[4] = {};
@@ -583,7 +674,7 @@ bool TiffDecoder::readBands(const Opened& file, uint32_t align, uint32_t band, q
     // next part starts in is that part's to decode.
     const uint32_t n = std::min(band, end - y);
     for (int p = 0; p < planes_; ++p) {
-      if (!readPlane(y, n, p, buffers[std::size_t(p)].data())) {
+      if (!readPlane(y, n, p, buffers[std::size_t(p)].get())) {
         *error = file.failure("the TIFF image data are damaged");
         return false;
       }
@@ -595,7 +686,7 @@ bool TiffDecoder::readBands(const Opened& file, uint32_t align, uint32_t band, q
     }
     for (uint32_t r = 0; r < n; ++r) {
       if (y + r < first) continue;
-      for (int p = 0; p < planes_; ++p) planes[p] = buffers[std::size_t(p)].data() + r * stride;
+      for (int p = 0; p < planes_; ++p) planes[p] = buffers[std::size_t(p)].get() + r * stride;
       unpack(planes, rows.row());
       rows.rowDone();
     }
@@ -663,23 +754,28 @@ bool TiffDecoder::readTiles(Opened& file, PictureRows& rows, QString* error) con
     *error = QStringLiteral("a band of TIFF tiles is too large");
     return false;
   }
-  std::vector<uint8_t> tile(static_cast<std::size_t>(s.tileBytes));
-  return readBands(file, tileHeight, tileHeight, bandRowBytes, rows, error,
-                   [&](uint32_t y, uint32_t n, int plane, uint8_t* buffer) {
-                     for (uint32_t t = 0; t < across; ++t) {
-                       const uint32_t index =
-                           TIFFComputeTile(tif, t * tileWidth, y, 0, uint16_t(plane));
-                       if (TIFFReadEncodedTile(tif, index, tile.data(),
-                                               static_cast<tmsize_t>(s.tileBytes)) < 0) {
-                         return false;
-                       }
-                       for (uint32_t r = 0; r < n; ++r) {
-                         std::memcpy(buffer + r * bandRowBytes + t * tileRowBytes,
-                                     tile.data() + r * tileRowBytes, std::size_t(tileRowBytes));
-                       }
-                     }
-                     return true;
-                   });
+  const Buffer tile = Cleared(static_cast<std::size_t>(s.tileBytes));
+  if (!tile) {
+    *error = QStringLiteral("not enough memory for the picture");
+    return false;
+  }
+  return readBands(
+      file, tileHeight, tileHeight, bandRowBytes, rows, error,
+      [&](uint32_t y, uint32_t n, int plane, uint8_t* buffer) {
+        for (uint32_t t = 0; t < across; ++t) {
+          const uint32_t index = TIFFComputeTile(tif, t * tileWidth, y, 0, uint16_t(plane));
+          // A tile that lost data is not copied on: the read stops there.
+          if (TIFFReadEncodedTile(tif, index, tile.get(), static_cast<tmsize_t>(s.tileBytes)) < 0 ||
+              !file.handle.error.isEmpty()) {
+            return false;
+          }
+          for (uint32_t r = 0; r < n; ++r) {
+            std::memcpy(buffer + r * bandRowBytes + t * tileRowBytes, tile.get() + r * tileRowBytes,
+                        std::size_t(tileRowBytes));
+          }
+        }
+        return true;
+      });
 }
 
 bool TiffDecoder::readRgba(Opened& file, PictureRows& rows, QString* error) const {
@@ -688,21 +784,17 @@ bool TiffDecoder::readRgba(Opened& file, PictureRows& rows, QString* error) cons
   const uint32_t height = stored_.height;
   char message[1024] = {};
   TIFFRGBAImage img;
-  if (!TIFFRGBAImageBegin(&img, tif, 0, message)) {
+  // Stop at the first error: libtiff would otherwise convert the rest of the
+  // band from whatever the failed decode left.
+  if (!TIFFRGBAImageBegin(&img, tif, 1, message)) {
     *error = QStringLiteral("unsupported TIFF layout: ") + QString::fromLocal8Bit(message);
     return false;
   }
   const auto end = qScopeGuard([&] { TIFFRGBAImageEnd(&img); });
   // The rows as stored; the orientation is applied to the finished picture.
   img.req_orientation = img.orientation;
-  uint32_t band = 0;
-  if (stored_.tiled) {
-    TIFFGetField(tif, TIFFTAG_TILELENGTH, &band);
-  } else {
-    band = height;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &band);
-  }
-  band = std::clamp<uint32_t>(band, 1, height);
+  // A strip, or a row of tiles: libtiff decodes each from its start.
+  const uint32_t band = std::clamp<uint32_t>(stored_.bandRows, 1, height);
   if (qint64{width} * band * 4 > kMaxDecodedBytes) {
     *error = QStringLiteral("a band of the TIFF image is too large");
     return false;

@@ -456,6 +456,20 @@ class TestScanImage : public QObject {
         << "custom tag of unknown type" << true << "custom tag 60000";
     QTest::newRow("one scan too many") << "one scan too many" << false << "scans";
     QTest::newRow("694 scans") << "694 scans" << false << "scans";
+    // A few hundred bytes that claim a page far beyond what they could fill:
+    // refused before anything is allocated for the page, or where the data
+    // end, not after a gigabyte of buffers.
+    const QString tooShort = "too short for a page of 16384 x 16384 pixels";
+    const QString pastTheEnd = "reach past the end of the file";
+    QTest::newRow("6913 extra samples") << "6913 extra samples" << true << pastTheEnd;
+    QTest::newRow("16385 extra samples") << "16385 extra samples" << true << pastTheEnd;
+    QTest::newRow("unknown compression") << "unknown compression" << true << "not supported";
+    QTest::newRow("one Deflate tile") << "one Deflate tile" << true << tooShort;
+    QTest::newRow("YCbCr in one Deflate strip") << "YCbCr in one Deflate strip" << true << tooShort;
+    QTest::newRow("strip past the end") << "strip past the end" << true << pastTheEnd;
+    QTest::newRow("fax strip cut short") << "fax strip cut short" << false << "Premature EO";
+    QTest::newRow("fax tile cut short") << "fax tile cut short" << false << "Premature EO";
+    QTest::newRow("arithmetic JPEG") << "arithmetic JPEG" << true << tooShort;
   }
   void hostileFilesAreRefused() {
     QFETCH(QString, what);
@@ -480,6 +494,8 @@ class TestScanImage : public QObject {
       layout.progressive = true;
       layout.scans = what == "694 scans" ? 694 : core::kMaxJpegScans + 1;
       QVERIFY(write(layouts::JpegBytes(layout, layouts::Gradient(true, 64, 48))));
+    } else if (layouts::OutsizedClaimNames().contains(what)) {
+      QVERIFY(write(layouts::OutsizedClaim(what)));
     }
     core::ScanSource source(path);
     QCOMPARE(source.ok(), !byHeader);
@@ -490,6 +506,53 @@ class TestScanImage : public QObject {
       why = load.error;
     }
     QVERIFY2(why.contains(reason), qPrintable(why));
+  }
+
+  // A blank page compresses as far as its compression goes, and still
+  // reads: the most a compression can expand its data is not set too low.
+  // Arithmetic coding spends less than a bit on a blank 8 x 8 block, which
+  // no scan comes near; such a page is taken for one whose data are cut.
+  void blankPagesAtTheirSmallest_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("reads");
+    for (const char* what :
+         {"Deflate strip", "Deflate tile", "LZW strip", "PackBits strip", "Zstandard strip",
+          "JPEG strip", "baseline JPEG", "progressive JPEG"}) {
+      QTest::newRow(what) << what << true;
+    }
+    QTest::newRow("arithmetic JPEG") << "arithmetic JPEG" << false;
+  }
+  void blankPagesAtTheirSmallest() {
+    QFETCH(QString, what);
+    QFETCH(bool, reads);
+    QImage blank(2048, 2048, QImage::Format_Grayscale8);
+    blank.fill(128);
+    const QString path = Path("blank-" + QString(what).replace(' ', '-'));
+    if (what.endsWith("JPEG")) {
+      layouts::Jpeg layout;
+      layout.progressive = !what.startsWith("baseline");
+      layout.arithmetic = what.startsWith("arithmetic");
+      QVERIFY(layouts::WriteJpeg(path, layout, blank, nullptr));
+    } else {
+      layouts::Tiff layout;
+      layout.compression = what.startsWith("Deflate")     ? COMPRESSION_ADOBE_DEFLATE
+                           : what.startsWith("LZW")       ? COMPRESSION_LZW
+                           : what.startsWith("JPEG")      ? COMPRESSION_JPEG
+                           : what.startsWith("Zstandard") ? COMPRESSION_ZSTD
+                                                          : COMPRESSION_PACKBITS;
+      layout.rowsPerStrip = 2048;
+      layout.tile = what.endsWith("tile") ? 1024 : 0;
+      QVERIFY(layouts::WriteTiff(path, layout, blank, nullptr));
+    }
+    core::ScanSource source(path);
+    QCOMPARE(source.ok(), reads);
+    if (!reads) {
+      QVERIFY2(source.error().contains("too short"), qPrintable(source.error()));
+      return;
+    }
+    const core::ScanLoad load = source.read(2048, 2048);
+    QVERIFY2(!load.image.isNull(), qPrintable(load.error));
+    QVERIFY(std::abs(qGray(load.image.pixel(1000, 1000)) - 128) <= 1);
   }
 
   // A page read by several threads, each through a handle of its own, when

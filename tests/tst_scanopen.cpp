@@ -121,13 +121,7 @@ QByteArray Damaged(const QString& damage, const QString& scratch) {
     return whole.left(ScanDataStart(whole));
   }
   if (damage == "JPEG frame claiming 16000 x 16000") {
-    QByteArray bytes = NoisyJpeg(1, false, 64, 48);
-    const qsizetype sof = bytes.indexOf("\xff\xc0");
-    for (int i : {5, 7}) {
-      bytes[sof + i] = char(16000 >> 8);
-      bytes[sof + i + 1] = char(16000 & 0xff);
-    }
-    return bytes;
+    return layouts::ClaimingSize(NoisyJpeg(1, false, 64, 48), 16000, 16000);
   }
   if (damage == "JPEG marker inside the data") {
     QByteArray bytes = NoisyJpeg(3, false, 400, 300);
@@ -663,14 +657,14 @@ class TestScanOpen : public QObject {
         {"gray JPEG cut at 50%", "Premature end of JPEG file"},
         {"large JPEG cut at 50%", "Premature end of JPEG file"},
         {"large progressive JPEG cut at 70%", "Premature end of JPEG file"},
-        {"JPEG headers only", "Premature end of JPEG file"},
-        {"JPEG frame claiming 16000 x 16000", "Corrupt JPEG data"},
+        {"JPEG headers only", "too short for a page of 400 x 300 pixels"},
+        {"JPEG frame claiming 16000 x 16000", "too short for a page of 16000 x 16000 pixels"},
         {"JPEG marker inside the data", "Corrupt JPEG data"},
         {"JPEG data overwritten", "Corrupt JPEG data"},
         {"JPEG extraneous bytes", "extraneous bytes before marker 0xd9"},
-        {"TIFF LZW strips cut short", "Read error"},
-        {"TIFF tiles cut short", "Read error"},
-        {"large TIFF strips cut short", "Read error"},
+        {"TIFF LZW strips cut short", "reach past the end of the file"},
+        {"TIFF tiles cut short", "reach past the end of the file"},
+        {"large TIFF strips cut short", "reach past the end of the file"},
     };
     for (const auto& c : cases) {
       QTest::addRow("%s, dialog", c.damage) << QString(c.damage) << false << QString(c.reason);

@@ -2,7 +2,8 @@
 // the only argument: small TIFFs in several layouts and compressions, and
 // JPEGs baseline and progressive, gray, colour and CMYK, one with EXIF; and
 // odd ones: palette indices that straddle bytes, an orientation out of
-// range, a tag libtiff reports as an error, a JPEG of too many scans.
+// range, a tag libtiff reports as an error, a JPEG of too many scans, and
+// tiny files that claim huge pages.
 #include <tiffio.h>
 
 #include <QDir>
@@ -92,6 +93,13 @@ int main(int argc, char** argv) {
     ok = layouts::WriteJpeg(dir.filePath(j.name), layout, j.components == 1 ? gray : colour,
                             nullptr) &&
          ok;
+  }
+  // Files of a few hundred bytes that claim pages far beyond their data.
+  for (const QString& name : layouts::OutsizedClaimNames()) {
+    QString file = name;
+    file.replace(' ', '-');
+    file += name.endsWith("JPEG") ? ".jpg" : ".tif";
+    ok = save(qPrintable(file), layouts::OutsizedClaim(name)) && ok;
   }
   return ok ? 0 : 1;
 }

@@ -317,6 +317,21 @@ std::vector<jpeg_scan_info> ScanScript(const Jpeg& layout) {
 
 }  // namespace
 
+QByteArray ClaimingSize(QByteArray jpeg, int width, int height) {
+  // The frame header, of whichever kind: baseline, progressive, arithmetic.
+  qsizetype at = -1;
+  for (const char* sof : {"\xff\xc0", "\xff\xc1", "\xff\xc2", "\xff\xc9", "\xff\xca"}) {
+    const qsizetype found = jpeg.indexOf(sof);
+    if (found >= 0 && (at < 0 || found < at)) at = found;
+  }
+  if (at < 0) return {};
+  jpeg[at + 5] = char(height >> 8);
+  jpeg[at + 6] = char(height & 0xff);
+  jpeg[at + 7] = char(width >> 8);
+  jpeg[at + 8] = char(width & 0xff);
+  return jpeg;
+}
+
 QByteArray JpegBytes(const Jpeg& layout, const QImage& truth) {
   jpeg_compress_struct c;
   jpeg_error_mgr err;
@@ -338,6 +353,7 @@ QByteArray JpegBytes(const Jpeg& layout, const QImage& truth) {
     c.comp_info[i].v_samp_factor = 1;
   }
   if (layout.components == 4) c.write_Adobe_marker = layout.adobe ? TRUE : FALSE;
+  c.arith_code = layout.arithmetic ? TRUE : FALSE;
   if (layout.progressive) jpeg_simple_progression(&c);
   const std::vector<jpeg_scan_info> script = ScanScript(layout);
   if (!script.empty()) {
@@ -498,6 +514,78 @@ QByteArray UnknownTypeTagTiff() {
                                        {60000, 99, 5, 200}});
   out.append(16, '\x80');
   return out;
+}
+
+QByteArray TinyTiff(const TinyPage& page) {
+  const bool ycbcr = page.photometric == 6;  // PHOTOMETRIC_YCBCR
+  std::vector<IfdEntry> entries = {{256, 4, 1, page.width},       {257, 4, 1, page.height},
+                                   {258, 3, 1, page.bits},        {259, 3, 1, page.compression},
+                                   {262, 3, 1, page.photometric}, {277, 3, 1, page.samples}};
+  if (ycbcr) entries.push_back({530, 3, 2, 2 | 2 << 16});
+  const uint32_t dataAt = 8 + 2 + 12 * uint32_t(entries.size() + (page.tile ? 4 : 3)) + 4;
+  const auto count = uint32_t(page.data.size());
+  if (page.tile) {
+    entries.push_back({322, 4, 1, page.tile});
+    entries.push_back({323, 4, 1, page.tile});
+    entries.push_back({324, 4, 1, dataAt});
+    entries.push_back({325, 4, 1, count});
+  } else {
+    entries.push_back({273, 4, 1, dataAt});
+    entries.push_back({278, 4, 1, page.height});
+    entries.push_back({279, 4, 1, count});
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const IfdEntry& a, const IfdEntry& b) { return a.tag < b.tag; });
+  return HeaderAndDirectory(entries) + page.data;
+}
+
+QStringList OutsizedClaimNames() {
+  return {"6913 extra samples",  "16385 extra samples",        "unknown compression",
+          "one Deflate tile",    "YCbCr in one Deflate strip", "strip past the end",
+          "fax strip cut short", "fax tile cut short",         "arithmetic JPEG"};
+}
+
+QByteArray OutsizedClaim(const QString& name) {
+  TinyPage page;
+  // A zlib stream of 4096 zero bytes (qCompress puts the length first).
+  const QByteArray deflated = qCompress(QByteArray(4096, '\0')).mid(4);
+  if (name.endsWith(" extra samples") || name == "unknown compression") {
+    page.width = 65303;
+    page.height = 1;
+    page.samples = name.startsWith("16385") ? 16386 : 6914;
+    page.compression = name == "unknown compression" ? 17 : 1;
+    page.data = QByteArray(16, '\x80');
+  } else if (name == "one Deflate tile") {
+    page.bits = 16;
+    page.compression = 8;  // COMPRESSION_ADOBE_DEFLATE
+    page.tile = 16384;
+    page.data = deflated;
+  } else if (name == "YCbCr in one Deflate strip") {
+    page.samples = 3;
+    page.photometric = 6;  // PHOTOMETRIC_YCBCR, read through libtiff's RGBA interface
+    page.compression = 8;
+    page.data = deflated;
+  } else if (name == "strip past the end") {
+    page.width = 48;
+    page.height = 48;
+    page.data = QByteArray(48 * 48, '\x80');
+    return TinyTiff(page).chopped(100);
+  } else if (name.startsWith("fax ")) {
+    page.bits = 1;
+    page.compression = 4;  // COMPRESSION_CCITTFAX4
+    page.photometric = 0;  // PHOTOMETRIC_MINISWHITE
+    page.tile = name.contains("tile") ? 16384 : 0;
+    // 64 blank rows: a blank row under a blank one is one bit.
+    page.data = QByteArray(8, '\xff');
+  } else if (name == "arithmetic JPEG") {
+    Jpeg layout;
+    layout.progressive = true;
+    layout.arithmetic = true;
+    return ClaimingSize(JpegBytes(layout, Gradient(true, 64, 48)), 16384, 16384);
+  } else {
+    return {};
+  }
+  return TinyTiff(page);
 }
 
 QByteArray DirectoryFirst(const QString& path) {

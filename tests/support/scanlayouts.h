@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace layouts {
@@ -44,7 +45,12 @@ struct Jpeg {
   // Gray only: a progressive file of this many scans (64 .. 694), each AC
   // coefficient in scans of its own; 0 leaves the scans to libjpeg.
   int scans = 0;
+  bool arithmetic = false;  // arithmetic coding instead of Huffman codes
 };
+
+// The JPEG file's frame header changed to claim a page of width x height
+// pixels; the data stay those of the page it was written for.
+QByteArray ClaimingSize(QByteArray jpeg, int width, int height);
 
 // As WriteTiff, for JPEG (the expected picture carries no compression loss).
 bool WriteJpeg(const QString& path, const Jpeg& layout, const QImage& truth, QImage* expected);
@@ -72,6 +78,30 @@ namespace layouts {
 // that libtiff does not know. libtiff reports that as an error and opens
 // the file all the same.
 QByteArray UnknownTypeTagTiff();
+
+// A TIFF of a few hundred bytes whose directory describes a large page in
+// one strip or one tile that holds `data`, as a hostile file may be made.
+struct TinyPage {
+  uint32_t width = 16384;
+  uint32_t height = 16384;
+  uint16_t bits = 8;
+  uint16_t samples = 1;
+  uint16_t compression = 1;  // COMPRESSION_NONE
+  uint16_t photometric = 1;  // PHOTOMETRIC_MINISBLACK; YCbCr is subsampled 2 x 2
+  uint32_t tile = 0;         // tile side; 0 for one strip
+  QByteArray data;
+};
+QByteArray TinyTiff(const TinyPage& page);
+
+// Files of a few hundred bytes that claim pages far larger than their data
+// could fill, one of each kind that has cost a reader a gigabyte or
+// seconds: a gray row of thousands of extra samples (also in a compression
+// libtiff does not know), a 16384 x 16384 page
+// in one Deflate tile, YCbCr in one Deflate strip, a strip that runs past
+// the end of the file, fax data cut short in a strip and in a tile, and an
+// arithmetic-coded JPEG. By name; unknown names give nothing.
+QStringList OutsizedClaimNames();
+QByteArray OutsizedClaim(const QString& name);
 
 // The first page of an 8-bit gray TIFF (striped or tiled, compressed without
 // tables) rewritten with its directory ahead of the image data, as many
