@@ -27,9 +27,12 @@ void LogFileProblem(const QString& file, const QString& why);
 // Puts what write writes in place of the file at path, whole or not at
 // all: it is written beside the file and moved over it only when write
 // returned true and every byte reached the disk. An existing file keeps its
-// permission bits. Something at path that is not a plain file (following
-// symbolic links: a pipe, a device, a folder) is never replaced. False, with
-// the reason in why, when nothing was saved; the file is then as it was.
+// owner, group and permission bits (without set-id bits) wherever the file
+// system and the user allow it; where they do not, the file is saved all the
+// same and the log names what it lacks in one line. Something at path that
+// is not a plain file (following symbolic links: a pipe, a device, a folder)
+// is never replaced. False, with the reason in why, when nothing was saved;
+// the file is then as it was.
 bool SaveWhole(const QString& path, const std::function<bool(QIODevice&)>& write, QString* why);
 
 }  // namespace core

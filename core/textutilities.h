@@ -16,8 +16,11 @@ namespace TextUtilities {
 // ConvertToSystemEncoding is what the program uses. The encoding it
 // converts into is always UTF-8 here: file names and texts become Qt's
 // Unicode strings, shown and written back as UTF-8, whatever the locale.
-// The steps below are what it is made of, named as the conversion's
-// description names them; only the tests call them directly.
+// The three functions declared before it say what the conversion works
+// with: the encoding it converts into (SystemEncoding) and the encoding it
+// takes a name to be in (GuessJapaneseEncoding, the same guess that the
+// conversion decodes with; GuessEncodingOrDefault, that guess or the system
+// encoding). Only the tests call them directly.
 
 // The encoding names are converted into: UTF-8 (ICU's name for it). Looked
 // up when first needed and kept for the whole run.

@@ -21,6 +21,7 @@
 #include "platform/dialogs.h"
 #include "tests/support/curvefiles.h"
 #include "tests/support/logcapture.h"
+#include "tests/support/refusedfilecalls.h"
 #include "tests/support/window1_fixture.h"
 #include "ui/spline.h"
 
@@ -339,6 +340,108 @@ class TestCurveFilesWindow : public QObject {
       QCOMPARE(Dialogs::messages(), QStringList{kSaveFailed});
       QCOMPARE(testsupport::ReadBytes(file), before);
     }
+  }
+
+  // A save also keeps the old file's owner and group where the user may
+  // give them (root: anyone's; an ordinary user: only a group of their
+  // own), and never fails for a copy of owner or bits that the file system
+  // refuses, as some shares do: the file is saved, and one log line says
+  // what it lacks. Owners are the test's own (-1) or nobody:nogroup.
+  void saveKeepsOwnerAndBits_data() {
+    QTest::addColumn<int>("uid");
+    QTest::addColumn<int>("gid");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("chmodError");  // fchmod refuses with this; 0 lets it through
+    QTest::addColumn<int>("chownError");
+    QTest::addColumn<bool>("asNobody");  // saved by an ordinary user, root's file
+    QTest::addColumn<int>("wantUid");    // afterwards; -1: the saving user's
+    QTest::addColumn<int>("wantGid");
+    QTest::addColumn<int>("wantMode");
+    QTest::addColumn<QStringList>("lacking");  // what the log line names
+    const auto refused = [](const QString& what, int error) {
+      return what + " (" + QString::fromLocal8Bit(std::strerror(error)) + ")";
+    };
+    constexpr int kNobody = 65534;
+    // With its bits refused, the new file keeps those it was made with.
+    QTest::newRow("bits refused, EPERM")
+        << -1 << -1 << 0644 << EPERM << 0 << false << -1 << -1 << 0600
+        << QStringList{refused("permission bits 0644", EPERM)};
+    QTest::newRow("bits refused, ENOTSUP")
+        << -1 << -1 << 0664 << ENOTSUP << 0 << false << -1 << -1 << 0600
+        << QStringList{refused("permission bits 0664", ENOTSUP)};
+    QTest::newRow("bits refused, ENOSYS")
+        << -1 << -1 << 0640 << ENOSYS << 0 << false << -1 << -1 << 0600
+        << QStringList{refused("permission bits 0640", ENOSYS)};
+    QTest::newRow("everything refused, nothing to change")
+        << -1 << -1 << 0600 << EPERM << EPERM << false << -1 << -1 << 0600 << QStringList();
+    QTest::newRow("owner kept") << kNobody << kNobody << 0640 << 0 << 0 << false << kNobody
+                                << kNobody << 0640 << QStringList();
+    QTest::newRow("group kept") << -1 << kNobody << 0660 << 0 << 0 << false << -1 << kNobody << 0660
+                                << QStringList();
+    QTest::newRow("owner kept, set-id bits dropped")
+        << kNobody << kNobody << 06755 << 0 << 0 << false << kNobody << kNobody << 0755
+        << QStringList();
+    QTest::newRow("owner refused")
+        << kNobody << kNobody << 0640 << 0 << EPERM << false << -1 << -1 << 0640
+        << QStringList{refused("group 65534", EPERM), refused("owner 65534", EPERM)};
+    QTest::newRow("owner and bits refused")
+        << kNobody << kNobody << 0640 << ENOTSUP << ENOTSUP << false << -1 << -1 << 0600
+        << QStringList{refused("group 65534", ENOTSUP), refused("owner 65534", ENOTSUP),
+                       refused("permission bits 0640", ENOTSUP)};
+    // No file system in the way: an ordinary user who may replace root's
+    // file cannot give the new one to root.
+    QTest::newRow("ordinary user over root's file")
+        << 0 << 0 << 0666 << 0 << 0 << true << kNobody << kNobody << 0666
+        << QStringList{refused("group 0", EPERM), refused("owner 0", EPERM)};
+  }
+  void saveKeepsOwnerAndBits() {
+    QFETCH(int, uid);
+    QFETCH(int, gid);
+    QFETCH(int, mode);
+    QFETCH(int, chmodError);
+    QFETCH(int, chownError);
+    QFETCH(bool, asNobody);
+    QFETCH(int, wantUid);
+    QFETCH(int, wantGid);
+    QFETCH(int, wantMode);
+    QFETCH(QStringList, lacking);
+    const bool root = ::geteuid() == 0;
+    if ((uid != -1 || gid != -1) && !root) QSKIP("cannot give a file to another user (not root)");
+    const uid_t saver = asNobody ? 65534 : ::geteuid();
+    const gid_t saverGroup = asNobody ? 65534 : ::getegid();
+
+    const QString name = QStringLiteral("owner-%1.acv").arg(QTest::currentDataTag());
+    const QString file = writeCurve(name, "keep me");
+    const QByteArray native = QFile::encodeName(file);
+    QCOMPARE(::chown(native.constData(), static_cast<uid_t>(uid), static_cast<gid_t>(gid)), 0);
+    QCOMPARE(::chmod(native.constData(), static_cast<mode_t>(mode)), 0);
+
+    testsupport::LogCapture log;
+    Dialogs::answerNext(file);
+    {
+      testsupport::RefusedFileCalls refusing(chmodError, chownError);
+      if (asNobody) {
+        QVERIFY(testsupport::RunUnprivileged([this] { w_->PushButton3()->click(); }));
+      } else {
+        w_->PushButton3()->click();
+      }
+    }
+
+    QVERIFY(Dialogs::messages().isEmpty());
+    QCOMPARE(testsupport::ReadBytes(file), testsupport::PlainCurveFile(kLevels, kLevels));
+    struct stat st;
+    QCOMPARE(::stat(native.constData(), &st), 0);
+    QCOMPARE(st.st_uid, wantUid == -1 ? saver : static_cast<uid_t>(wantUid));
+    QCOMPARE(st.st_gid, wantGid == -1 ? saverGroup : static_cast<gid_t>(wantGid));
+    QCOMPARE(static_cast<int>(st.st_mode & 07777), wantMode);
+    const QStringList lines = testsupport::LogCapture::lines();
+    if (lacking.isEmpty()) {
+      QCOMPARE(lines, QStringList());
+    } else {
+      QCOMPARE(lines, QStringList{file + ": saved without the old file's " + lacking.join(", ")});
+    }
+    QCOMPARE(QDir(dir_.path()).entryList({name + "*"}, QDir::Files | QDir::Hidden),
+             QStringList{name});
   }
 
   // The save moves a new file into place; something that is not a plain
