@@ -248,10 +248,15 @@ void MeasureBands(TIFF* tif, Storage* s) {
   }
 }
 
+// How many pixels a byte of JPEG data can give at most: every 8 x 8 block of
+// the page takes at least one bit of Huffman code.
+constexpr uint64_t kJpegPixelsPerByte = 512;
+
 // Whether `stored` bytes of a compression can decode to `bytes` bytes of
-// `pixels` pixels, as far as the compression's worst ratio is known. The fax
-// codes and some newer ones (LZMA, WebP, LERC and the like) can spend next
-// to nothing on a blank page, and are not judged.
+// `pixels` pixels. The worst ratios of the common compressions are known;
+// no other is taken to do better than the best of them (Zstandard's).
+// Only a blank page compresses further, in the codes that can spend next to
+// nothing on one (fax, JBIG, LZMA, WebP, LERC); no scan comes near it.
 bool CanFill(uint16_t compression, uint64_t stored, uint64_t bytes, uint64_t pixels) {
   switch (compression) {
     case COMPRESSION_NONE: return bytes <= stored;
@@ -263,11 +268,9 @@ bool CanFill(uint16_t compression, uint64_t stored, uint64_t bytes, uint64_t pix
     // 258 bytes for a length and a distance code of one bit each.
     case COMPRESSION_ADOBE_DEFLATE:
     case COMPRESSION_DEFLATE: return bytes <= stored * 1032;
-    // Every 8 x 8 block of the page takes at least one bit.
-    case COMPRESSION_JPEG: return pixels <= stored * 512;
+    case COMPRESSION_JPEG: return pixels <= stored * kJpegPixelsPerByte;
     // A block of up to 128 KiB repeating one byte takes four.
-    case COMPRESSION_ZSTD: return bytes <= stored * 32768;
-    default: return true;
+    default: return bytes <= stored * 32768;
   }
 }
 
@@ -275,8 +278,6 @@ bool CanFill(uint16_t compression, uint64_t stored, uint64_t bytes, uint64_t pix
 // decodes to: a file that fails either is damaged, and is refused before
 // anything is allocated for its page. (libtiff would find out only once it
 // had allocated a strip's decoded size, and decoded what there is.)
-// Old-style JPEG is left to libtiff, which reads it on its own terms: such
-// files often count their strips wrong.
 bool StoredBytesFill(TIFF* tif, const Storage& s, uint64_t fileSize, QString* error) {
   // What libtiff cannot decode at all is refused before any buffer is made
   // for it.
@@ -284,9 +285,22 @@ bool StoredBytesFill(TIFF* tif, const Storage& s, uint64_t fileSize, QString* er
     *error = QStringLiteral("TIFF compression %1 is not supported").arg(s.compression);
     return false;
   }
-  if (s.compression == COMPRESSION_OJPEG || s.bandRows == 0) return true;
+  if (s.bandRows == 0) return true;
+  const auto tooShort = [&] {
+    *error = QStringLiteral("the TIFF image data are too short for a page of %1 x %2 pixels")
+                 .arg(s.width)
+                 .arg(s.height);
+    return false;
+  };
   const uint32_t count = s.tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
   const uint32_t stripsPerPlane = s.tiled ? 1 : (s.height + s.bandRows - 1) / s.bandRows;
+  if (s.compression == COMPRESSION_OJPEG) {
+    // Old-style JPEG files often count their strips wrong, and libtiff reads
+    // them on its own terms: their blocks are held against the whole file.
+    const uint64_t pixels = s.tiled ? uint64_t{count} * s.tileWidth * s.bandRows
+                                    : uint64_t{count / stripsPerPlane} * s.width * s.height;
+    return pixels <= fileSize * kJpegPixelsPerByte || tooShort();
+  }
   for (uint32_t i = 0; i < count; ++i) {
     const uint64_t at = TIFFGetStrileOffset(tif, i);
     const uint64_t stored = TIFFGetStrileByteCount(tif, i);
@@ -299,12 +313,7 @@ bool StoredBytesFill(TIFF* tif, const Storage& s, uint64_t fileSize, QString* er
         s.tiled ? s.bandRows : std::min(s.bandRows, s.height - i % stripsPerPlane * s.bandRows);
     const uint64_t bytes = s.tiled ? TIFFVTileSize64(tif, rows) : TIFFVStripSize64(tif, rows);
     const uint64_t pixels = uint64_t{s.tiled ? s.tileWidth : s.width} * rows;
-    if (!CanFill(s.compression, stored, bytes, pixels)) {
-      *error = QStringLiteral("the TIFF image data are too short for a page of %1 x %2 pixels")
-                   .arg(s.width)
-                   .arg(s.height);
-      return false;
-    }
+    if (!CanFill(s.compression, stored, bytes, pixels)) return tooShort();
   }
   return true;
 }
@@ -799,17 +808,22 @@ bool TiffDecoder::readRgba(Opened& file, PictureRows& rows, QString* error) cons
     *error = QStringLiteral("a band of the TIFF image is too large");
     return false;
   }
-  std::vector<uint32_t> raster(std::size_t(width) * band);
+  const Buffer bytes = Cleared(std::size_t(width) * band * 4);
+  if (!bytes) {
+    *error = QStringLiteral("not enough memory for the picture");
+    return false;
+  }
+  auto* raster = reinterpret_cast<uint32_t*>(bytes.get());
   for (uint32_t y = 0; y < height; y += band) {
     const uint32_t n = std::min(band, height - y);
     img.row_offset = static_cast<int>(y);
     img.col_offset = 0;
-    if (!TIFFRGBAImageGet(&img, raster.data(), width, n) || !file.handle.error.isEmpty()) {
+    if (!TIFFRGBAImageGet(&img, raster, width, n) || !file.handle.error.isEmpty()) {
       *error = file.failure("the TIFF image data are damaged");
       return false;
     }
     for (uint32_t r = 0; r < n; ++r) {
-      const uint32_t* in = raster.data() + std::size_t(r) * width;
+      const uint32_t* in = raster + std::size_t(r) * width;
       uchar* out = rows.row();
       if (gray_) {
         for (uint32_t x = 0; x < width; ++x) out[x] = static_cast<uchar>(TIFFGetR(in[x]));

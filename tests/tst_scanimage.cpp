@@ -467,8 +467,10 @@ class TestScanImage : public QObject {
     QTest::newRow("one Deflate tile") << "one Deflate tile" << true << tooShort;
     QTest::newRow("YCbCr in one Deflate strip") << "YCbCr in one Deflate strip" << true << tooShort;
     QTest::newRow("strip past the end") << "strip past the end" << true << pastTheEnd;
-    QTest::newRow("fax strip cut short") << "fax strip cut short" << false << "Premature EO";
-    QTest::newRow("fax tile cut short") << "fax tile cut short" << false << "Premature EO";
+    QTest::newRow("fax strip cut short") << "fax strip cut short" << true << tooShort;
+    // Decoded, but refused where the data end: libtiff would make up the
+    // rest of the tile.
+    QTest::newRow("fax tile ending early") << "fax tile ending early" << false << "Premature EOL";
     QTest::newRow("arithmetic JPEG") << "arithmetic JPEG" << true << tooShort;
   }
   void hostileFilesAreRefused() {

@@ -542,7 +542,7 @@ QByteArray TinyTiff(const TinyPage& page) {
 QStringList OutsizedClaimNames() {
   return {"6913 extra samples",  "16385 extra samples",        "unknown compression",
           "one Deflate tile",    "YCbCr in one Deflate strip", "strip past the end",
-          "fax strip cut short", "fax tile cut short",         "arithmetic JPEG"};
+          "fax strip cut short", "fax tile ending early",      "arithmetic JPEG"};
 }
 
 QByteArray OutsizedClaim(const QString& name) {
@@ -577,6 +577,12 @@ QByteArray OutsizedClaim(const QString& name) {
     page.tile = name.contains("tile") ? 16384 : 0;
     // 64 blank rows: a blank row under a blank one is one bit.
     page.data = QByteArray(8, '\xff');
+    if (name.endsWith("ending early")) {
+      // The end of the fax data, and enough after it that the page could
+      // be blank.
+      page.data += QByteArray("\x00\x10\x01\x00\x10\x01", 6);
+      page.data += QByteArray(1100, '\0');
+    }
   } else if (name == "arithmetic JPEG") {
     Jpeg layout;
     layout.progressive = true;

@@ -98,8 +98,9 @@ QByteArray TinyTiff(const TinyPage& page);
 // seconds: a gray row of thousands of extra samples (also in a compression
 // libtiff does not know), a 16384 x 16384 page
 // in one Deflate tile, YCbCr in one Deflate strip, a strip that runs past
-// the end of the file, fax data cut short in a strip and in a tile, and an
-// arithmetic-coded JPEG. By name; unknown names give nothing.
+// the end of the file, fax data cut short, fax data that end long before
+// the end of their tile, and an arithmetic-coded JPEG. By name; unknown
+// names give nothing.
 QStringList OutsizedClaimNames();
 QByteArray OutsizedClaim(const QString& name);
 
