@@ -109,6 +109,7 @@ void Window1::showScan(core::ScanSource& source, const QString& name, bool dropp
   }
   int dw = fit.windowWidth;
   int dh = fit.windowHeight;
+  bool keepsHeight = fit.keepsHeight;
   // A picture is there already and shrinks without fail; a file is
   // announced once it has been read without fault.
   if (fit.shrink && dropped && source.isPicture()) Tell(kWillShrink);
@@ -127,7 +128,8 @@ void Window1::showScan(core::ScanSource& source, const QString& name, bool dropp
     read = source.read(size.width(), size.height());
     scan = std::move(read.image);
     dw = size.width() + core::kUnshrunkExtraWidth;
-    dh = size.height() > core::kTallScan ? size.height() + core::kScanHeightMargin : Height();
+    keepsHeight = size.height() <= core::kTallScan;
+    dh = keepsHeight ? Height() : size.height() + core::kScanHeightMargin;
   }
   if (scan.isNull()) {
     core::LogFileProblem(name, read.error);
@@ -145,7 +147,10 @@ void Window1::showScan(core::ScanSource& source, const QString& name, bool dropp
     return;
   }
 
-  setContentSize(dw, dh);
+  // The window cannot be made smaller than the scan and the controls
+  // beside it. A height it keeps may be one the user gave it, or the
+  // maximised window's; the least height then stays what it was.
+  setContentSize(dw, dh, keepsHeight ? content_->minimumHeight() : dh);
   platform::WindowFrame::KeepOnScreen(this);
   gspic = std::move(picture);
   Canvas1()->resize(gspic->Width(), gspic->Height());
