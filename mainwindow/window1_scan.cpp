@@ -39,21 +39,6 @@ QByteArray BaseName(const QByteArray& nativePath) {
   return slash < 0 ? nativePath : nativePath.mid(slash + 1);
 }
 
-// A dropped file named in bytes that are not UTF-8 (an old Japanese name in
-// Shift_JIS, say) has no QString path that reaches it, so it is opened by
-// its bytes.
-std::unique_ptr<core::ScanSource> OpenDroppedFile(const platform::DragItem& item) {
-  if (!item.FolderItemNativePath.isEmpty()) {
-    return core::ScanSource::FromNativePath(item.FolderItemNativePath);
-  }
-  return std::make_unique<core::ScanSource>(item.FolderItem);
-}
-
-QByteArray DroppedFileName(const platform::DragItem& item) {
-  if (!item.FolderItemNativePath.isEmpty()) return BaseName(item.FolderItemNativePath);
-  return QFile::encodeName(QFileInfo(item.FolderItem).fileName());
-}
-
 }  // namespace
 
 void Window1::Canvas1_Open() {
@@ -71,17 +56,20 @@ void Window1::OpenTifFile() {
     Tell(kCannotOpen);
     return;
   }
-  core::ScanSource scan(path);
+  core::ScanSource scan(QFile::encodeName(path));
   const QString name =
       TextUtilities::ConvertToSystemEncoding(QFile::encodeName(QFileInfo(path).fileName()));
   showScan(scan, name, false);
 }
 
 void Window1::Canvas1_DropObject(const platform::DragItem& obj) {
-  // A picture that comes with the file is taken as it is.
+  // A picture that comes with the file is taken as it is. The file is
+  // opened by its bytes: a name that is not UTF-8 (an old Japanese name in
+  // Shift_JIS, say) has no text path that reaches it.
   const std::unique_ptr<core::ScanSource> scan =
-      obj.PictureAvailable ? std::make_unique<core::ScanSource>(obj.Picture) : OpenDroppedFile(obj);
-  const QString name = TextUtilities::ConvertToSystemEncoding(DroppedFileName(obj));
+      obj.PictureAvailable ? std::make_unique<core::ScanSource>(obj.Picture)
+                           : std::make_unique<core::ScanSource>(obj.FolderItemNativePath);
+  const QString name = TextUtilities::ConvertToSystemEncoding(BaseName(obj.FolderItemNativePath));
   showScan(*scan, name, true);
 }
 

@@ -179,7 +179,7 @@ void E2EMainRoad::chartToCurveFile() {
   const QImage chart = makeChart(sc.width, sc.height, obx, oby);
   QImageWriter writer(scanPath, "tiff");
   QVERIFY2(writer.write(chart), qPrintable(writer.errorString()));
-  QImage shown = core::LoadScanFile(scanPath).image;
+  QImage shown = core::LoadScanFile(QFile::encodeName(scanPath)).image;
   QVERIFY(!shown.isNull());
   if (fit.shrink) shown = core::ScaledCopy(shown, fit.newWidth, fit.newHeight);
 
