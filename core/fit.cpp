@@ -9,7 +9,8 @@ namespace core {
 ScreenFit FitToScreen(int scanWidth, int scanHeight, int availableWidth, int availableHeight,
                       int pagePanelWidth, int windowHeight) {
   ScreenFit fit;
-  fit.windowHeight = scanHeight > kTallScan ? scanHeight + kScanHeightMargin : windowHeight;
+  fit.keepsHeight = scanHeight <= kTallScan;
+  fit.windowHeight = fit.keepsHeight ? windowHeight : scanHeight + kScanHeightMargin;
   fit.windowWidth = scanWidth + kUnshrunkExtraWidth;
   fit.shrink = availableWidth < fit.windowWidth || availableHeight < fit.windowHeight;
   if (!fit.shrink) return fit;
@@ -26,6 +27,7 @@ ScreenFit FitToScreen(int scanWidth, int scanHeight, int availableWidth, int ava
     // makes it. Nothing is shrunk.
     fit.shrink = false;
     fit.resizeFailed = false;
+    fit.keepsHeight = false;
     fit.windowHeight = scanHeight + kScanHeightMargin;
     fit.windowWidth = scanWidth + pagePanelWidth + kShrunkExtraWidth;
     return fit;
@@ -37,6 +39,7 @@ ScreenFit FitToScreen(int scanWidth, int scanHeight, int availableWidth, int ava
   fit.resizeFailed = false;
   fit.newWidth = w;
   fit.newHeight = h;
+  fit.keepsHeight = false;
   fit.windowHeight = h + kScanHeightMargin;
   fit.windowWidth = w + pagePanelWidth + kShrunkExtraWidth;
   return fit;

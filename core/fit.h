@@ -19,6 +19,9 @@ struct ScreenFit {
   int newHeight = 0;
   int windowWidth = 0;   // Dw
   int windowHeight = 0;  // Dh
+  // windowHeight is the window's current height, kept: the scan is no taller
+  // than the form, and neither shrunk nor on a screen too short for the form.
+  bool keepsHeight = false;
 };
 
 // scanWidth x scanHeight is the scan, availableWidth x availableHeight the

@@ -37,15 +37,7 @@ ScanSource::ScanSource(std::unique_ptr<QIODevice> device) : owned_(std::move(dev
   openDevice(*owned_);
 }
 
-ScanSource::ScanSource(const QString& path) { openPath(QFile::encodeName(path)); }
-
-std::unique_ptr<ScanSource> ScanSource::FromNativePath(const QByteArray& path) {
-  std::unique_ptr<ScanSource> source(new ScanSource());
-  source->openPath(path);
-  return source;
-}
-
-void ScanSource::openPath(const QByteArray& nativePath) {
+ScanSource::ScanSource(const QByteArray& nativePath) {
   std::unique_ptr<QFile> file = OpenPlainFile(nativePath, &error_);
   if (!file) return;
   owned_ = std::move(file);
@@ -159,8 +151,8 @@ ScanLoad LoadScan(QIODevice& device) {
   return source.read(source.size().width(), source.size().height());
 }
 
-ScanLoad LoadScanFile(const QString& path) {
-  ScanSource source(path);
+ScanLoad LoadScanFile(const QByteArray& nativePath) {
+  ScanSource source(nativePath);
   return source.read(source.size().width(), source.size().height());
 }
 

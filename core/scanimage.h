@@ -49,13 +49,12 @@ class ScanSource {
   explicit ScanSource(QIODevice& device);
   // The same, for a device the source keeps (open) as long as it lives.
   explicit ScanSource(std::unique_ptr<QIODevice> device);
-  // A file by its path. Only a plain file is read (after symbolic links),
+  // A file by its path as the file system's bytes (QFile::encodeName of a
+  // path in text): a name in a legacy encoding (Shift_JIS, say) has no text
+  // path that reaches it. Only a plain file is read (after symbolic links),
   // opened without waiting: a FIFO named like a scan would block for ever,
   // and a device such as /dev/zero would be read up to the size bound.
-  explicit ScanSource(const QString& path);
-  // The same, by the path's bytes in the file system: a name in a legacy
-  // encoding (Shift_JIS, say) has no QString path that reaches it.
-  static std::unique_ptr<ScanSource> FromNativePath(const QByteArray& path);
+  explicit ScanSource(const QByteArray& nativePath);
   explicit ScanSource(const QImage& picture);
   ~ScanSource();
   ScanSource(const ScanSource&) = delete;
@@ -75,8 +74,6 @@ class ScanSource {
   ScanLoad read(int width, int height);
 
  private:
-  ScanSource() = default;
-  void openPath(const QByteArray& nativePath);
   void openDevice(QIODevice& device);
 
   std::unique_ptr<QIODevice> owned_;  // the file or the copy of a stream
@@ -90,6 +87,6 @@ class ScanSource {
 // The whole scan at its own size, from the device's current position. For
 // the tests; the program reads through a ScanSource at the fitted size.
 ScanLoad LoadScan(QIODevice& device);
-ScanLoad LoadScanFile(const QString& path);
+ScanLoad LoadScanFile(const QByteArray& nativePath);
 
 }  // namespace core

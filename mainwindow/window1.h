@@ -61,7 +61,13 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
   int Height() const;
   void setWidth(int w);   // for the tests; the program sets both at once
   void setHeight(int h);  // for the tests
+  // Gives the content area w x h, which is also the least size the user can
+  // give the window: larger, never smaller than what it shows. Both are at
+  // least the form's own size.
   void setContentSize(int w, int h);
+  // The same with a least height of its own, up to h: the height that the
+  // window keeps from before is no new least.
+  void setContentSize(int w, int h, int leastHeight);
   int Left() const;
   int Top() const;
   QString Title() const { return windowTitle(); }
@@ -247,7 +253,8 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
   bool scanflg = false;        // a measurement was accepted ("OK")
   bool win2prop = false;       // the enlarged editor is open
 
-  // The designed content size, also the minimum.
+  // The designed content size: the size and the least size at start and
+  // after a reset, and the least the window is ever given.
   static constexpr int kDesignWidth = 788;
   static constexpr int kDesignHeight = 638;
 

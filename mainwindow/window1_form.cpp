@@ -33,7 +33,6 @@ void Window1::Layout() {
   content_ = new platform::AnchorArea(this);
   content_->setObjectName("content");
   content_->setFont(TextFont(12));
-  content_->setMinimumSize(kDesignWidth, kDesignHeight);
   content_->setMaximumSize(32000, 32000);
   setCentralWidget(content_);
   setContentSize(kDesignWidth, kDesignHeight);
@@ -50,18 +49,28 @@ int Window1::Height() const { return content_->height(); }
 void Window1::setWidth(int w) { setContentSize(w, Height()); }
 void Window1::setHeight(int h) { setContentSize(Width(), h); }
 
-void Window1::setContentSize(int w, int h) {
-  // The window's own size includes the menu bar (on systems that put it in
-  // the window); size it so that the content area gets w x h, or the
-  // minimum when that is smaller.
-  resize(w, h);
+void Window1::setContentSize(int w, int h) { setContentSize(w, h, h); }
+
+void Window1::setContentSize(int w, int h, int leastHeight) {
+  // Never below the form's own size, which the controls need even where the
+  // screen is shorter.
+  const QSize form(kDesignWidth, kDesignHeight);
+  const QSize size = QSize(w, h).expandedTo(form);
+  content_->setMinimumSize(QSize(w, qMin(leastHeight, h)).expandedTo(form));
+  // The window's own minimum (what the window manager is told) follows from
+  // the content's, with the menu bar on systems that put it in the window.
+  // It is settled first, so that it does not hold a shrinking window large.
+  layout()->invalidate();
+  layout()->activate();
+  resize(size);
+  // The window's own size includes the menu bar; size it so that the
+  // content area gets its size.
   for (int tries = 0; tries < 2; ++tries) {
     layout()->invalidate();
     layout()->activate();
-    const int dw = qMax(w, content_->minimumWidth()) - content_->width();
-    const int dh = qMax(h, content_->minimumHeight()) - content_->height();
-    if (dw == 0 && dh == 0) break;
-    resize(width() + dw, height() + dh);
+    const QSize off = size - content_->size();
+    if (off.isNull()) break;
+    resize(this->size() + off);
   }
   // Hidden widgets get their resize events only when shown; place the
   // anchored controls now.

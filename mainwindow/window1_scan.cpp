@@ -39,21 +39,6 @@ QByteArray BaseName(const QByteArray& nativePath) {
   return slash < 0 ? nativePath : nativePath.mid(slash + 1);
 }
 
-// A dropped file named in bytes that are not UTF-8 (an old Japanese name in
-// Shift_JIS, say) has no QString path that reaches it, so it is opened by
-// its bytes.
-std::unique_ptr<core::ScanSource> OpenDroppedFile(const platform::DragItem& item) {
-  if (!item.FolderItemNativePath.isEmpty()) {
-    return core::ScanSource::FromNativePath(item.FolderItemNativePath);
-  }
-  return std::make_unique<core::ScanSource>(item.FolderItem);
-}
-
-QByteArray DroppedFileName(const platform::DragItem& item) {
-  if (!item.FolderItemNativePath.isEmpty()) return BaseName(item.FolderItemNativePath);
-  return QFile::encodeName(QFileInfo(item.FolderItem).fileName());
-}
-
 }  // namespace
 
 void Window1::Canvas1_Open() {
@@ -71,17 +56,20 @@ void Window1::OpenTifFile() {
     Tell(kCannotOpen);
     return;
   }
-  core::ScanSource scan(path);
+  core::ScanSource scan(QFile::encodeName(path));
   const QString name =
       TextUtilities::ConvertToSystemEncoding(QFile::encodeName(QFileInfo(path).fileName()));
   showScan(scan, name, false);
 }
 
 void Window1::Canvas1_DropObject(const platform::DragItem& obj) {
-  // A picture that comes with the file is taken as it is.
+  // A picture that comes with the file is taken as it is. The file is
+  // opened by its bytes: a name that is not UTF-8 (an old Japanese name in
+  // Shift_JIS, say) has no text path that reaches it.
   const std::unique_ptr<core::ScanSource> scan =
-      obj.PictureAvailable ? std::make_unique<core::ScanSource>(obj.Picture) : OpenDroppedFile(obj);
-  const QString name = TextUtilities::ConvertToSystemEncoding(DroppedFileName(obj));
+      obj.PictureAvailable ? std::make_unique<core::ScanSource>(obj.Picture)
+                           : std::make_unique<core::ScanSource>(obj.FolderItemNativePath);
+  const QString name = TextUtilities::ConvertToSystemEncoding(BaseName(obj.FolderItemNativePath));
   showScan(*scan, name, true);
 }
 
@@ -109,6 +97,7 @@ void Window1::showScan(core::ScanSource& source, const QString& name, bool dropp
   }
   int dw = fit.windowWidth;
   int dh = fit.windowHeight;
+  bool keepsHeight = fit.keepsHeight;
   // A picture is there already and shrinks without fail; a file is
   // announced once it has been read without fault.
   if (fit.shrink && dropped && source.isPicture()) Tell(kWillShrink);
@@ -127,7 +116,8 @@ void Window1::showScan(core::ScanSource& source, const QString& name, bool dropp
     read = source.read(size.width(), size.height());
     scan = std::move(read.image);
     dw = size.width() + core::kUnshrunkExtraWidth;
-    dh = size.height() > core::kTallScan ? size.height() + core::kScanHeightMargin : Height();
+    keepsHeight = size.height() <= core::kTallScan;
+    dh = keepsHeight ? Height() : size.height() + core::kScanHeightMargin;
   }
   if (scan.isNull()) {
     core::LogFileProblem(name, read.error);
@@ -145,7 +135,10 @@ void Window1::showScan(core::ScanSource& source, const QString& name, bool dropp
     return;
   }
 
-  setContentSize(dw, dh);
+  // The window cannot be made smaller than the scan and the controls
+  // beside it. A height it keeps may be one the user gave it, or the
+  // maximised window's; the least height then stays what it was.
+  setContentSize(dw, dh, keepsHeight ? content_->minimumHeight() : dh);
   platform::WindowFrame::KeepOnScreen(this);
   gspic = std::move(picture);
   Canvas1()->resize(gspic->Width(), gspic->Height());

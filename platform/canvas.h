@@ -21,7 +21,6 @@
 
 namespace platform {
 
-// What a drop onto a canvas offers: a picture, a file, or both.
 // What a drop onto a canvas brings: always a file (the canvas takes no
 // other drop), and the picture itself when the source offers one too.
 struct DragItem {

@@ -12,21 +12,22 @@ class TestFit : public QObject {
     QTest::addColumn<bool>("shrink");
     QTest::addColumn<QSize>("picture");  // the shrunken scan
     QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("keepsHeight");  // the window keeps its height, 638
     const QSize wide(1440, 878);
     QTest::newRow("600 x 400 fits")
-        << wide << QSize(600, 400) << false << QSize() << QSize(1010, 638);
+        << wide << QSize(600, 400) << false << QSize() << QSize(1010, 638) << true;
     QTest::newRow("A4 page at 300 dpi")
-        << wide << QSize(2480, 3508) << true << QSize(599, 848) << QSize(1009, 850);
+        << wide << QSize(2480, 3508) << true << QSize(599, 848) << QSize(1009, 850) << false;
     QTest::newRow("wide scan") << wide << QSize(3000, 1100) << true << QSize(1025, 375)
-                               << QSize(1435, 377);
+                               << QSize(1435, 377) << false;
     QTest::newRow("639 high sets the height")
-        << wide << QSize(700, 639) << false << QSize() << QSize(1110, 641);
+        << wide << QSize(700, 639) << false << QSize() << QSize(1110, 641) << false;
     QTest::newRow("638 high keeps the height")
-        << wide << QSize(700, 638) << false << QSize() << QSize(1110, 638);
+        << wide << QSize(700, 638) << false << QSize() << QSize(1110, 638) << true;
     QTest::newRow("just too wide")
-        << wide << QSize(1031, 400) << true << QSize(1025, 397) << QSize(1435, 399);
+        << wide << QSize(1031, 400) << true << QSize(1025, 397) << QSize(1435, 399) << false;
     QTest::newRow("just too high")
-        << wide << QSize(600, 877) << true << QSize(580, 848) << QSize(990, 850);
+        << wide << QSize(600, 877) << true << QSize(580, 848) << QSize(990, 850) << false;
 
     // A short screen (1280 x 660 less a window manager's frame and a menu
     // bar in the window) leaves no room for the window's own height of 638,
@@ -34,16 +35,16 @@ class TestFit : public QObject {
     // enlarged.
     const QSize shortScreen(1280, 612);
     QTest::newRow("short: 600 x 400")
-        << shortScreen << QSize(600, 400) << false << QSize() << QSize(1010, 402);
+        << shortScreen << QSize(600, 400) << false << QSize() << QSize(1010, 402) << false;
     QTest::newRow("short: 400 x 500, not 474 x 593")
-        << shortScreen << QSize(400, 500) << false << QSize() << QSize(810, 502);
+        << shortScreen << QSize(400, 500) << false << QSize() << QSize(810, 502) << false;
     // Exactly the room there is: s = 1.
     QTest::newRow("short: 582 high")
-        << shortScreen << QSize(600, 582) << false << QSize() << QSize(1010, 584);
+        << shortScreen << QSize(600, 582) << false << QSize() << QSize(1010, 584) << false;
     QTest::newRow("short: 600 high shrinks")
-        << shortScreen << QSize(600, 600) << true << QSize(582, 582) << QSize(992, 584);
+        << shortScreen << QSize(600, 600) << true << QSize(582, 582) << QSize(992, 584) << false;
     QTest::newRow("short: too wide shrinks")
-        << shortScreen << QSize(1000, 400) << true << QSize(865, 346) << QSize(1275, 348);
+        << shortScreen << QSize(1000, 400) << true << QSize(865, 346) << QSize(1275, 348) << false;
   }
   void fit() {
     QFETCH(QSize, screen);
@@ -51,12 +52,14 @@ class TestFit : public QObject {
     QFETCH(bool, shrink);
     QFETCH(QSize, picture);
     QFETCH(QSize, window);
+    QFETCH(bool, keepsHeight);
     const core::ScreenFit f =
         core::FitToScreen(scan.width(), scan.height(), screen.width(), screen.height(), 280, 638);
     QCOMPARE(f.shrink, shrink);
     QVERIFY(!f.resizeFailed);
     if (shrink) QCOMPARE(QSize(f.newWidth, f.newHeight), picture);
     QCOMPARE(QSize(f.windowWidth, f.windowHeight), window);
+    QCOMPARE(f.keepsHeight, keepsHeight);
   }
 
   void windowAlreadyTallStaysTall() {

@@ -75,7 +75,7 @@ QSize Shrunk(QSize shown) { return QSize(shown.width() * 4 / 7, shown.height() *
 // Reads the file at full size and shrunk, against the expected picture and
 // its exact box means.
 QString ReadsBack(const QString& path, const QImage& expected, int tolerance, QSize shrunk) {
-  core::ScanSource full(path);
+  core::ScanSource full(QFile::encodeName(path));
   if (!full.ok()) return "refused: " + full.error();
   if (full.size() != expected.size()) {
     return QString("size %1 x %2").arg(full.size().width()).arg(full.size().height());
@@ -89,7 +89,7 @@ QString ReadsBack(const QString& path, const QImage& expected, int tolerance, QS
   int off = layouts::MaxDifference(whole.image, expected);
   if (off > tolerance) return QString("full size: off by %1").arg(off);
 
-  core::ScanSource again(path);
+  core::ScanSource again(QFile::encodeName(path));
   const core::ScanLoad small = again.read(shrunk.width(), shrunk.height());
   if (small.image.isNull()) return "refused when shrunk: " + small.error;
   if (small.image.format() != QImage::Format_RGB32) return "shrunk picture not of depth 32";
@@ -139,7 +139,7 @@ class TestScanImage : public QObject {
     QFETCH(int, compression);
     const QString path = Path(QString("%1-%2.tif").arg(int(kind)).arg(compression));
     QVERIFY(fixtures::WriteTiff(path, kind, uint16_t(compression), 64, 32));
-    const core::ScanLoad scan = core::LoadScanFile(path);
+    const core::ScanLoad scan = core::LoadScanFile(QFile::encodeName(path));
     QVERIFY2(!scan.image.isNull(), qPrintable(scan.error));
     QCOMPARE(scan.image.size(), QSize(64, 32));
     QCOMPARE(scan.image.format(), IsGray(kind) ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
@@ -168,7 +168,7 @@ class TestScanImage : public QObject {
     QFETCH(bool, progressive);
     const QString path = Path(QString("band-%1-%2.jpg").arg(int(kind)).arg(progressive));
     QVERIFY(fixtures::WriteJpeg(path, kind, 64, 32, progressive));
-    const core::ScanLoad scan = core::LoadScanFile(path);
+    const core::ScanLoad scan = core::LoadScanFile(QFile::encodeName(path));
     QVERIFY2(!scan.image.isNull(), qPrintable(scan.error));
     QCOMPARE(scan.image.format(),
              kind == Kind::Gray8 ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
@@ -375,7 +375,7 @@ class TestScanImage : public QObject {
     // 140 MB decoded: more than Qt's default allocation limit admits.
     const QString path = Path("page.tif");
     QVERIFY(fixtures::WriteTiff(path, Kind::Rgb, COMPRESSION_LZW, 7000, 5000));
-    const core::ScanLoad scan = core::LoadScanFile(path);
+    const core::ScanLoad scan = core::LoadScanFile(QFile::encodeName(path));
     QVERIFY2(!scan.image.isNull(), qPrintable(scan.error));
     QCOMPARE(scan.image.size(), QSize(7000, 5000));
     const QString diff = BandsDiffer(scan.image, Kind::Rgb, 0);
@@ -436,7 +436,7 @@ class TestScanImage : public QObject {
     } else if (file == "huge.tif") {
       QVERIFY(fixtures::WriteHugeTiffHeader(path, 40000, 40000));
     }
-    const core::ScanLoad scan = core::LoadScanFile(path);
+    const core::ScanLoad scan = core::LoadScanFile(QFile::encodeName(path));
     QVERIFY(scan.image.isNull());
     QVERIFY(!scan.error.isEmpty());
   }
@@ -499,7 +499,7 @@ class TestScanImage : public QObject {
     } else if (layouts::OutsizedClaimNames().contains(what)) {
       QVERIFY(write(layouts::OutsizedClaim(what)));
     }
-    core::ScanSource source(path);
+    core::ScanSource source(QFile::encodeName(path));
     QCOMPARE(source.ok(), !byHeader);
     QString why = source.error();
     if (source.ok()) {
@@ -590,7 +590,7 @@ class TestScanImage : public QObject {
     QFile::remove(path);
     QVERIFY(layouts::WriteTiff(path, before, layouts::Gradient(before.samples == 1, 2048, 2048),
                                nullptr));
-    core::ScanSource source(path);
+    core::ScanSource source(QFile::encodeName(path));
     QVERIFY2(source.ok(), qPrintable(source.error()));
     QVERIFY(layouts::WriteTiff(path, after, layouts::Gradient(after.samples == 1, 2048, 2048),
                                nullptr));

@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QWindow>
 #include <QtTest>
 #include <cstdio>
 
@@ -409,6 +410,75 @@ class TestScanOpen : public QObject {
     QCOMPARE(w_->Canvas1()->size(), shown);
     QCOMPARE(QSize(w_->Width(), w_->Height()), window);
     QCOMPARE(w_->PagePanel1()->Value(), 0);
+  }
+
+  // The window can be made larger, never smaller than the size the program
+  // gave it: that size is its minimum, the one the window manager is told,
+  // so a shrink request (a drag at the window's corner) stops there, with
+  // the whole scan beside the swatch column. A height the window keeps for
+  // a short scan, though the user had made it taller, is no new minimum.
+  // Steps: "scan WxH", "reset", "stretch DWxDH" (the user makes the window
+  // larger), "short screen" (1280 x 660 with openbox's frame and a menu
+  // bar in the window).
+  void windowCannotBeSqueezedOverItsScan_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QSize>("least");  // of the content area
+    QTest::newRow("at start") << QStringList{} << QSize(788, 638);
+    QTest::newRow("700x820") << QStringList{"scan 700x820"} << QSize(1110, 822);
+    QTest::newRow("A4 shrunk") << QStringList{"scan 2480x3508"} << QSize(1009, 850);
+    QTest::newRow("wide, shrunk") << QStringList{"scan 3000x1100"} << QSize(1435, 638);
+    QTest::newRow("narrow") << QStringList{"scan 300x200"} << QSize(788, 638);
+    QTest::newRow("700x820, then reset") << QStringList{"scan 700x820", "reset"} << QSize(788, 638);
+    QTest::newRow("700x820, then 600x400")
+        << QStringList{"scan 700x820", "scan 600x400"} << QSize(1010, 822);
+    QTest::newRow("stretched, then 600x400")
+        << QStringList{"stretch 100x200", "scan 600x400"} << QSize(1010, 638);
+    QTest::newRow("639 tall, stretched, then 600x400")
+        << QStringList{"scan 700x639", "stretch 0x150", "scan 600x400"} << QSize(1010, 641);
+    QTest::newRow("short screen, 400x500")
+        << QStringList{"short screen", "scan 400x500"} << QSize(810, 638);
+  }
+  void windowCannotBeSqueezedOverItsScan() {
+    QFETCH(QStringList, steps);
+    QFETCH(QSize, least);
+    const auto restore = qScopeGuard([] {
+      platform::Screen::setAvailableSizeOverride(QSize(1440, 878));
+      platform::WindowFrame::setAroundOverride(QSize(0, 0));
+    });
+    for (const QString& step : steps) {
+      const QStringList size = step.section(' ', -1).split('x');
+      if (step.startsWith("scan ")) {
+        testsupport::OpenThroughDialog(w_, Scan(size[0].toInt(), size[1].toInt()));
+        QCOMPARE(Dialogs::messages(), QStringList());
+      } else if (step.startsWith("stretch ")) {
+        w_->resize(w_->size() + QSize(size[0].toInt(), size[1].toInt()));
+      } else if (step == "reset") {
+        w_->init();
+      } else if (step == "short screen") {
+        platform::Screen::setAvailableSizeOverride(QSize(1280, 660));
+        platform::WindowFrame::setAroundOverride(QSize(2, 48));
+      }
+    }
+    const QSize content(w_->Width(), w_->Height());
+    const QSize around = w_->size() - content;  // the menu bar
+    QCOMPARE(w_->centralWidget()->minimumSize(), least);
+    QCOMPARE(w_->minimumSize(), least + around);
+    QCOMPARE(w_->windowHandle()->minimumSize(), least + around);
+    // Still resizable.
+    QVERIFY(w_->windowHandle()->maximumSize().width() > least.width() + around.width());
+    QVERIFY(w_->windowHandle()->maximumSize().height() > least.height() + around.height());
+
+    w_->resize(QSize(300, 200));
+    QCOMPARE(QSize(w_->Width(), w_->Height()), least);
+    if (w_->gspic) {
+      const QRect scanView = testsupport::windowRect(w_->Canvas1());
+      QVERIFY(QRect(QPoint(0, 0), least).contains(scanView));
+      QVERIFY(scanView.right() < testsupport::windowRect(w_->percent(0)).left());
+    }
+    QVERIFY(QRect(QPoint(0, 0), least).contains(testsupport::windowRect(w_->PagePanel1())));
+
+    w_->resize(w_->size() + QSize(40, 30));
+    QCOMPARE(QSize(w_->Width(), w_->Height()), least + QSize(40, 30));
   }
 
   void dropAnnouncesTheShrinking() {

@@ -33,6 +33,8 @@ class TestWindow1Form : public QObject {
     QCOMPARE(w->Width(), 788);
     QCOMPARE(w->Height(), 638);
     QCOMPARE(w->centralWidget()->minimumSize(), QSize(788, 638));
+    // The window's least size is its own, menu bar included.
+    QCOMPARE(w->minimumSize(), w->size());
     QCOMPARE(w->PagePanel1()->Value(), 0);
     QCOMPARE(w->PagePanel1()->PanelCount(), 4);
     QCOMPARE(windowRect(w->Canvas1()), QRect(0, 0, 377, 639));

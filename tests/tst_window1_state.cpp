@@ -24,6 +24,7 @@ void VerifyStartState(Window1* w) {
   QCOMPARE(Module1::od2, kLevels);
   QCOMPARE(w->Width(), 788);
   QCOMPARE(w->Height(), 638);
+  QCOMPARE(w->centralWidget()->minimumSize(), QSize(788, 638));
   QCOMPARE(w->Title(), QString("Gradimet"));
   for (int i = 0; i < 16; ++i) QCOMPARE(w->gs(i)->FillColor(), w->gs1(i)->FillColor());
   QVERIFY(!w->loaded);

@@ -64,6 +64,38 @@ std::vector<int32_t> stepLevels() {
   return std::vector<int32_t>(Module1::kStepLevels, Module1::kStepLevels + 16);
 }
 
+// Whether the window manager keeps the window at least as large as it is
+// now, the size the program gave it: its size hints say so, and asked for
+// a wider and much lower window it widens it only; asked then for a
+// narrower one, it gives it its width back and no less. Each answer shows
+// once the width has changed. Empty when it does; otherwise what happened.
+QString holdsItsSize(const QString& window) {
+  const QSize least = clientRect(window).size();
+  if (minimumSize(window) != least) {
+    return QStringLiteral("size hints ask for %1 x %2 at least, the window is %3 x %4")
+        .arg(minimumSize(window).width())
+        .arg(minimumSize(window).height())
+        .arg(least.width())
+        .arg(least.height());
+  }
+  const QSize wider = least + QSize(10, 0);
+  QSize got;
+  requestSize(window, least + QSize(10, -150));
+  if (!waitFor([&] { return (got = clientRect(window).size()).width() == wider.width(); })) {
+    return QStringLiteral("the window did not widen");
+  }
+  if (got == wider) {
+    requestSize(window, least - QSize(200, 150));
+    waitFor([&] { return (got = clientRect(window).size()).width() != wider.width(); });
+    if (got == least) return {};
+  }
+  return QStringLiteral("squeezed from %1 x %2 to %3 x %4")
+      .arg(least.width())
+      .arg(least.height())
+      .arg(got.width())
+      .arg(got.height());
+}
+
 }  // namespace
 
 class E2EMainRoad : public QObject {
@@ -129,6 +161,8 @@ void E2EMainRoad::chartToCurveFile() {
   QVERIFY2(waitFor([&] { return !(frame = frameExtents(main)).isNull(); }),
            "the window manager gave the window no frame");
   keepScreenshot(tag + "1-curve-page-at-start");
+  const QString squeezed = holdsItsSize(main);
+  QVERIFY2(squeezed.isEmpty(), qPrintable("at start: " + squeezed));
 
   // Where the program will show the scan: shrunk when the window, its menu
   // bar and frame included, would not fit the screen.
@@ -145,7 +179,7 @@ void E2EMainRoad::chartToCurveFile() {
   const QImage chart = makeChart(sc.width, sc.height, obx, oby);
   QImageWriter writer(scanPath, "tiff");
   QVERIFY2(writer.write(chart), qPrintable(writer.errorString()));
-  QImage shown = core::LoadScanFile(scanPath).image;
+  QImage shown = core::LoadScanFile(QFile::encodeName(scanPath)).image;
   QVERIFY(!shown.isNull());
   if (fit.shrink) shown = core::ScaledCopy(shown, fit.newWidth, fit.newHeight);
 
@@ -196,6 +230,10 @@ void E2EMainRoad::chartToCurveFile() {
                                   .arg(client.height())
                                   .arg(wantClient.width())
                                   .arg(wantClient.height())));
+  const QString squeezedOverScan = holdsItsSize(main);
+  keepScreenshot(tag + "2-reference-page-squeezed");
+  QVERIFY2(squeezedOverScan.isEmpty(), qPrintable("with the scan: " + squeezedOverScan));
+  QCOMPARE(clientRect(main), client);
   const QPoint origin = client.topLeft() + QPoint(0, menuBar);
   const int dx = client.width() - kDesignWidth;  // right-anchored controls move by this
   auto at = [&](int x, int y) { return origin + QPoint(x, y); };

@@ -67,6 +67,20 @@ QMargins frameExtents(const QString& id) {
                   m.captured(4).toInt());
 }
 
+QSize minimumSize(const QString& id) {
+  QProcess p;
+  p.start(QStringLiteral("xprop"), {"-id", id, "WM_NORMAL_HINTS"});
+  p.waitForFinished(10000);
+  const QString out = QString::fromUtf8(p.readAllStandardOutput());
+  const QRegularExpressionMatch m =
+      QRegularExpression(QStringLiteral("minimum size: (\\d+) by (\\d+)")).match(out);
+  return m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize();
+}
+
+void requestSize(const QString& id, QSize size) {
+  xdotool({"windowsize", id, QString::number(size.width()), QString::number(size.height())});
+}
+
 QString activeWindow() { return xdotool({"getactivewindow"}); }
 
 // X delivers input in the order it is sent, so the program handles every

@@ -6,6 +6,7 @@
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -32,6 +33,12 @@ QRect clientRect(const QString& id);
 // What the window manager's frame adds on each side of a window, once it
 // has said so (null margins before).
 QMargins frameExtents(const QString& id);
+// The least client size the window asks the window manager for (its size
+// hints); an invalid size when it asks for none.
+QSize minimumSize(const QString& id);
+// Asks the window manager to give the client area of a window this size,
+// as a drag at the window's corner does.
+void requestSize(const QString& id, QSize size);
 // The window that has the keyboard focus.
 QString activeWindow();
 

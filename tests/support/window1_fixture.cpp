@@ -11,6 +11,19 @@
 
 namespace testsupport {
 
+namespace {
+
+QtMessageHandler g_previousHandler = nullptr;
+
+// The offscreen platform has no window manager to tell a window's least
+// size to, and says so at every new size the main window is given.
+void DropPlatformNoise(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (text == QLatin1String("This plugin does not support propagateSizeHints()")) return;
+  g_previousHandler(type, context, text);
+}
+
+}  // namespace
+
 void prepareProgram() {
   static bool done = false;
   if (done) return;
@@ -19,6 +32,7 @@ void prepareProgram() {
   FileTypes1::Create();
   platform::Dialogs::setScripted(true);
   platform::Keyboard::install();
+  g_previousHandler = qInstallMessageHandler(DropPlatformNoise);
 }
 
 Window1* mainWindow() {
