@@ -546,7 +546,7 @@ class TestScanImage : public QObject {
       layout.tile = what.endsWith("tile") ? 1024 : 0;
       QVERIFY(layouts::WriteTiff(path, layout, blank, nullptr));
     }
-    core::ScanSource source(path);
+    core::ScanSource source(QFile::encodeName(path));
     QCOMPARE(source.ok(), reads);
     if (!reads) {
       QVERIFY2(source.error().contains("too short"), qPrintable(source.error()));

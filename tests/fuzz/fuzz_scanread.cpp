@@ -33,8 +33,10 @@ void ReadAt(const QByteArray& bytes, bool shrink) {
     return;
   }
   if (!load.error.isEmpty() || load.image.size() != want) std::abort();
+  // Gray stays one byte a pixel only at the scan's own size (which a page of
+  // one pixel keeps even when shrunk).
   const QImage::Format format = load.image.format();
-  if (format != QImage::Format_RGB32 && (shrink || format != QImage::Format_Grayscale8)) {
+  if (format != QImage::Format_RGB32 && (want != size || format != QImage::Format_Grayscale8)) {
     std::abort();
   }
 }

@@ -18,8 +18,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
     return 2;
   }
-  const QDir dir(QString::fromLocal8Bit(argv[1]));
-  if (!dir.mkpath(".")) return 1;
+  QDir dir(QString::fromLocal8Bit(argv[1]));
+  // What an earlier run of the fuzzer added goes: every run starts from the
+  // same seeds.
+  if (!dir.removeRecursively() || !dir.mkpath(".")) return 1;
   const QImage gray = layouts::Gradient(true, 24, 16);
   const QImage colour = layouts::Gradient(false, 24, 16);
   bool ok = true;

@@ -38,7 +38,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   QDir dir(QString::fromLocal8Bit(argv[1]));
-  if (!dir.mkpath(QStringLiteral("."))) return 1;
+  // What an earlier run of the fuzzer added goes: every run starts from the
+  // same seeds.
+  if (!dir.removeRecursively() || !dir.mkpath(QStringLiteral("."))) return 1;
   const bool ok =
       Save(dir, "plain16", Written(false)) && Save(dir, "inverted16", Written(true)) &&
       Save(dir, "v4five", Fields({4, 1, 5, 0, 0, 40, 64, 120, 128, 210, 192, 255, 255, 0, 2})) &&
