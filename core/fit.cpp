@@ -6,12 +6,17 @@
 
 namespace core {
 
-ScreenFit FitToScreen(int scanWidth, int scanHeight, int availableWidth, int availableHeight,
-                      int pagePanelWidth, int windowHeight) {
+ScreenFit UnshrunkFit(int scanWidth, int scanHeight, int windowHeight) {
   ScreenFit fit;
   fit.keepsHeight = scanHeight <= kTallScan;
   fit.windowHeight = fit.keepsHeight ? windowHeight : scanHeight + kScanHeightMargin;
   fit.windowWidth = scanWidth + kUnshrunkExtraWidth;
+  return fit;
+}
+
+ScreenFit FitToScreen(int scanWidth, int scanHeight, int availableWidth, int availableHeight,
+                      int pagePanelWidth, int windowHeight) {
+  ScreenFit fit = UnshrunkFit(scanWidth, scanHeight, windowHeight);
   fit.shrink = availableWidth < fit.windowWidth || availableHeight < fit.windowHeight;
   if (!fit.shrink) return fit;
 

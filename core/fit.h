@@ -24,6 +24,10 @@ struct ScreenFit {
   bool keepsHeight = false;
 };
 
+// The window around the scan at its own size: where the fit starts, and
+// what a shrink that could not be made leaves.
+ScreenFit UnshrunkFit(int scanWidth, int scanHeight, int windowHeight);
+
 // scanWidth x scanHeight is the scan, availableWidth x availableHeight the
 // screen's usable area, pagePanelWidth the page panel's width and
 // windowHeight the main window's current height. When the scaled size would

@@ -302,19 +302,17 @@ class JpegDecoder final : public ScanDecoder {
                                   : QStringLiteral("the JPEG file cannot be read");
   }
 
-  // Whether the file is long enough to hold the page it declares. Every 8 x
-  // 8 block of every component takes at least one bit; a page of more
-  // blocks than that is damaged (cut short), or made to cost far more to
-  // decode than it holds, and is refused before anything is allocated for
-  // it. Arithmetic coding could spend less on a blank page; no scan comes
-  // near that.
+  // Whether the file is long enough to hold the blocks of every component
+  // of the page it declares. One that is not is damaged (cut short), or made
+  // to cost far more to decode than it holds, and is refused before
+  // anything is allocated for it.
   bool dataFillPage() const {
     const jpeg_decompress_struct& c = state_->cinfo;
     qint64 blocks = 0;
     for (int i = 0; i < c.num_components; ++i) {
       blocks += qint64{c.comp_info[i].width_in_blocks} * c.comp_info[i].height_in_blocks;
     }
-    return blocks <= 8 * (device_->size() - start_);
+    return blocks <= kJpegBlocksPerByte * (device_->size() - start_);
   }
 
   QIODevice* device_;

@@ -25,6 +25,12 @@ class ScanDecoder {
   virtual QImage decode(int width, int height, QString* error) = 0;
 };
 
+// Every 8 x 8 block of a JPEG page takes at least one bit of its data, in
+// Huffman coding: a page of more blocks than its data have bits cannot be
+// filled. Both readers hold JPEG data to it (arithmetic coding could spend
+// less on a blank page; no scan comes near that).
+inline constexpr qint64 kJpegBlocksPerByte = 8;
+
 // Each reads from the device's current position.
 std::unique_ptr<ScanDecoder> MakeTiffDecoder(QIODevice& device);
 std::unique_ptr<ScanDecoder> MakeJpegDecoder(QIODevice& device);

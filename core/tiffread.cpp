@@ -248,9 +248,8 @@ void MeasureBands(TIFF* tif, Storage* s) {
   }
 }
 
-// How many pixels a byte of JPEG data can give at most: every 8 x 8 block of
-// the page takes at least one bit of Huffman code.
-constexpr uint64_t kJpegPixelsPerByte = 512;
+// How many pixels a byte of JPEG data can give at most.
+constexpr uint64_t kJpegPixelsPerByte = kJpegBlocksPerByte * 64;
 
 // Whether `stored` bytes of a compression can decode to `bytes` bytes of
 // `pixels` pixels. The worst ratios of the common compressions are known;
@@ -311,7 +310,7 @@ bool StoredBytesFill(TIFF* tif, const Storage& s, uint64_t fileSize, QString* er
     // The last strip of a plane may be shorter; edge tiles are whole.
     const uint32_t rows =
         s.tiled ? s.bandRows : std::min(s.bandRows, s.height - i % stripsPerPlane * s.bandRows);
-    const uint64_t bytes = s.tiled ? TIFFVTileSize64(tif, rows) : TIFFVStripSize64(tif, rows);
+    const uint64_t bytes = s.tiled ? uint64_t(s.tileBytes) : TIFFVStripSize64(tif, rows);
     const uint64_t pixels = uint64_t{s.tiled ? s.tileWidth : s.width} * rows;
     if (!CanFill(s.compression, stored, bytes, pixels)) return tooShort();
   }

@@ -115,9 +115,10 @@ void Window1::showScan(core::ScanSource& source, const QString& name, bool dropp
     Tell(kResizeFailed);
     read = source.read(size.width(), size.height());
     scan = std::move(read.image);
-    dw = size.width() + core::kUnshrunkExtraWidth;
-    keepsHeight = size.height() <= core::kTallScan;
-    dh = keepsHeight ? Height() : size.height() + core::kScanHeightMargin;
+    const core::ScreenFit unshrunk = core::UnshrunkFit(size.width(), size.height(), Height());
+    dw = unshrunk.windowWidth;
+    dh = unshrunk.windowHeight;
+    keepsHeight = unshrunk.keepsHeight;
   }
   if (scan.isNull()) {
     core::LogFileProblem(name, read.error);
