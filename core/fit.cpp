@@ -8,8 +8,7 @@ namespace core {
 
 ScreenFit UnshrunkFit(int scanWidth, int scanHeight, int windowHeight) {
   ScreenFit fit;
-  fit.keepsHeight = scanHeight <= kTallScan;
-  fit.windowHeight = fit.keepsHeight ? windowHeight : scanHeight + kScanHeightMargin;
+  fit.windowHeight = scanHeight <= kTallScan ? windowHeight : scanHeight + kScanHeightMargin;
   fit.windowWidth = scanWidth + kUnshrunkExtraWidth;
   return fit;
 }
@@ -32,7 +31,6 @@ ScreenFit FitToScreen(int scanWidth, int scanHeight, int availableWidth, int ava
     // makes it. Nothing is shrunk.
     fit.shrink = false;
     fit.resizeFailed = false;
-    fit.keepsHeight = false;
     fit.windowHeight = scanHeight + kScanHeightMargin;
     fit.windowWidth = scanWidth + pagePanelWidth + kShrunkExtraWidth;
     return fit;
@@ -44,10 +42,15 @@ ScreenFit FitToScreen(int scanWidth, int scanHeight, int availableWidth, int ava
   fit.resizeFailed = false;
   fit.newWidth = w;
   fit.newHeight = h;
-  fit.keepsHeight = false;
   fit.windowHeight = h + kScanHeightMargin;
   fit.windowWidth = w + pagePanelWidth + kShrunkExtraWidth;
   return fit;
+}
+
+QSize LeastContentSize(const QSize& window, int shownHeight, const QSize& form,
+                       const QSize& available) {
+  const QSize needed(window.width(), std::max(form.height(), shownHeight + kScanHeightMargin));
+  return needed.boundedTo(window).boundedTo(available).expandedTo(form);
 }
 
 }  // namespace core

@@ -1,6 +1,9 @@
 #pragma once
 // Fitting a newly opened chart scan to the screen: whether it must shrink,
-// its shrunken size, and the main window's new size around it.
+// its shrunken size, and the main window's new size around it and the least
+// size the user can then give it.
+
+#include <QSize>
 
 namespace core {
 
@@ -17,11 +20,14 @@ struct ScreenFit {
   bool resizeFailed = false;  // shrink, but the scaled size is below one pixel
   int newWidth = 0;           // the shrunken scan's size (when shrink and not failed)
   int newHeight = 0;
-  int windowWidth = 0;   // Dw
-  int windowHeight = 0;  // Dh
-  // windowHeight is the window's current height, kept: the scan is no taller
-  // than the form, and neither shrunk nor on a screen too short for the form.
-  bool keepsHeight = false;
+  // The size the window's content is given around the scan: its width and
+  // the controls' beside it; its height and margin, or the window's current
+  // height, kept, for a scan no taller than kTallScan when the window is
+  // sized for the unshrunk scan (no shrink needed, or resizeFailed). On a
+  // screen too short for the form, a scan at its own size is sized around
+  // as a shrunken one, and sets the height.
+  int windowWidth = 0;
+  int windowHeight = 0;
 };
 
 // The window around the scan at its own size: where the fit starts, and
@@ -38,5 +44,17 @@ ScreenFit UnshrunkFit(int scanWidth, int scanHeight, int windowHeight);
 // around a shrunken one; the window's own minimum size still holds.
 ScreenFit FitToScreen(int scanWidth, int scanHeight, int availableWidth, int availableHeight,
                       int pagePanelWidth, int windowHeight);
+
+// The least size of the window's content once the fit has given it window
+// around a scan shownHeight pixels high (as shown): as wide as the fit made
+// it, and as high as the scan and its margin or the form, whichever is
+// higher. A height kept from before (the user's, a taller scan's, the
+// maximised window's) is no part of it, and it is never more than window
+// (the form's height kept for a scan just as high) nor than the area
+// available to the content, so the window can always be brought back onto
+// the screen. The form's own size, which the controls need, holds even on a
+// smaller screen.
+QSize LeastContentSize(const QSize& window, int shownHeight, const QSize& form,
+                       const QSize& available);
 
 }  // namespace core

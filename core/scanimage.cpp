@@ -29,7 +29,14 @@ bool IsTiff(const QByteArray& head) {
 
 bool IsJpeg(const QByteArray& head) { return head.startsWith("\xff\xd8\xff"); }
 
+bool& pictureShrinkFails() {
+  static bool fails = false;
+  return fails;
+}
+
 }  // namespace
+
+void ScanSource::setPictureShrinkFails(bool fails) { pictureShrinkFails() = fails; }
 
 ScanSource::ScanSource(QIODevice& device) { openDevice(device); }
 
@@ -124,7 +131,11 @@ ScanLoad ScanSource::read(int width, int height) {
     return out;
   }
   if (!picture_.isNull()) {
-    out.image = QSize(width, height) == size_ ? picture_ : ScaledCopy(picture_, width, height);
+    if (QSize(width, height) == size_) {
+      out.image = picture_;
+    } else if (!pictureShrinkFails()) {
+      out.image = ScaledCopy(picture_, width, height);
+    }
     if (out.image.isNull()) out.error = QStringLiteral("not enough memory for the picture");
     return out;
   }

@@ -73,6 +73,10 @@ class ScanSource {
   // file, once; any damage found on the way refuses it.
   ScanLoad read(int width, int height);
 
+  // Tests: while set, no shrunken copy of a picture can be made, as when
+  // memory runs out (a picture at its own size is still given).
+  static void setPictureShrinkFails(bool fails);
+
  private:
   void openDevice(QIODevice& device);
 

@@ -65,9 +65,10 @@ class Window1 : public QMainWindow, public MenuItemAccessors {
   // give the window: larger, never smaller than what it shows. Both are at
   // least the form's own size.
   void setContentSize(int w, int h);
-  // The same with a least height of its own, up to h: the height that the
-  // window keeps from before is no new least.
-  void setContentSize(int w, int h, int leastHeight);
+  // The same with a least size of its own, from the form's up to the size
+  // given: what a scan needs of a window that keeps a larger height, or
+  // what fits on the screen where the size does not.
+  void setContentSize(int w, int h, const QSize& least);
   int Left() const;
   int Top() const;
   QString Title() const { return windowTitle(); }

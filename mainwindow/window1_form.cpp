@@ -24,6 +24,12 @@ QFont TextFont(int pixelSize) {
   return f;
 }
 
+// A content size never below the form's own, which the controls need even
+// where the screen is shorter.
+QSize AtLeastTheForm(int w, int h) {
+  return QSize(w, h).expandedTo(QSize(Window1::kDesignWidth, Window1::kDesignHeight));
+}
+
 }  // namespace
 
 void Window1::Layout() {
@@ -49,14 +55,11 @@ int Window1::Height() const { return content_->height(); }
 void Window1::setWidth(int w) { setContentSize(w, Height()); }
 void Window1::setHeight(int h) { setContentSize(Width(), h); }
 
-void Window1::setContentSize(int w, int h) { setContentSize(w, h, h); }
+void Window1::setContentSize(int w, int h) { setContentSize(w, h, AtLeastTheForm(w, h)); }
 
-void Window1::setContentSize(int w, int h, int leastHeight) {
-  // Never below the form's own size, which the controls need even where the
-  // screen is shorter.
-  const QSize form(kDesignWidth, kDesignHeight);
-  const QSize size = QSize(w, h).expandedTo(form);
-  content_->setMinimumSize(QSize(w, qMin(leastHeight, h)).expandedTo(form));
+void Window1::setContentSize(int w, int h, const QSize& least) {
+  const QSize size = AtLeastTheForm(w, h);
+  content_->setMinimumSize(least);
   // The window's own minimum (what the window manager is told) follows from
   // the content's, with the menu bar on systems that put it in the window.
   // It is settled first, so that it does not hold a shrinking window large.

@@ -97,7 +97,6 @@ void Window1::showScan(core::ScanSource& source, const QString& name, bool dropp
   }
   int dw = fit.windowWidth;
   int dh = fit.windowHeight;
-  bool keepsHeight = fit.keepsHeight;
   // A picture is there already and shrinks without fail; a file is
   // announced once it has been read without fault.
   if (fit.shrink && dropped && source.isPicture()) Tell(kWillShrink);
@@ -118,7 +117,6 @@ void Window1::showScan(core::ScanSource& source, const QString& name, bool dropp
     const core::ScreenFit unshrunk = core::UnshrunkFit(size.width(), size.height(), Height());
     dw = unshrunk.windowWidth;
     dh = unshrunk.windowHeight;
-    keepsHeight = unshrunk.keepsHeight;
   }
   if (scan.isNull()) {
     core::LogFileProblem(name, read.error);
@@ -137,9 +135,10 @@ void Window1::showScan(core::ScanSource& source, const QString& name, bool dropp
   }
 
   // The window cannot be made smaller than the scan and the controls
-  // beside it. A height it keeps may be one the user gave it, or the
-  // maximised window's; the least height then stays what it was.
-  setContentSize(dw, dh, keepsHeight ? content_->minimumHeight() : dh);
+  // beside it, as far as the screen allows.
+  setContentSize(dw, dh,
+                 core::LeastContentSize(QSize(dw, dh), picture->Height(),
+                                        QSize(kDesignWidth, kDesignHeight), screen));
   platform::WindowFrame::KeepOnScreen(this);
   gspic = std::move(picture);
   Canvas1()->resize(gspic->Width(), gspic->Height());

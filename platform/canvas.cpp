@@ -118,7 +118,6 @@ void Canvas::dropEvent(QDropEvent* e) {
     item.Picture = qvariant_cast<QImage>(md->imageData());
     item.PictureAvailable = !item.Picture.isNull();
   }
-  item.FolderItem = file.toLocalFile();
   item.FolderItemNativePath =
       QByteArray::fromPercentEncoding(file.path(QUrl::FullyEncoded).toLatin1());
   e->acceptProposedAction();

@@ -26,9 +26,8 @@ namespace platform {
 struct DragItem {
   bool PictureAvailable = false;
   QImage Picture;
-  QString FolderItem;  // local path
-  // The same path as the file system's bytes. A name that is not UTF-8 (an
-  // old Shift_JIS name, say) reaches its file only through these.
+  // The file's path as the file system's bytes: a name that is not UTF-8
+  // (an old Shift_JIS name, say) reaches its file only through these.
   QByteArray FolderItemNativePath;
 };
 

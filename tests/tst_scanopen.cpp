@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <cstdio>
 
+#include "core/scanimage.h"
 #include "mainwindow/window1.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
@@ -32,6 +33,7 @@ namespace {
 
 const QString kCannotOpen = QString::fromUtf8("ファイルを開くことができませんでした");
 const QString kWillShrink = QString::fromUtf8("画像が大きすぎるので縮小します");
+const QString kResizeFailed = QString::fromUtf8("リサイズに失敗しました");
 
 // Everything a refused scan must leave as it was.
 struct Snapshot {
@@ -175,7 +177,6 @@ QByteArray Damaged(const QString& damage, const QString& scratch) {
 
 platform::DragItem FileDrop(const QString& path) {
   platform::DragItem d;
-  d.FolderItem = path;
   d.FolderItemNativePath = QFile::encodeName(path);
   return d;
 }
@@ -412,14 +413,16 @@ class TestScanOpen : public QObject {
     QCOMPARE(w_->PagePanel1()->Value(), 0);
   }
 
-  // The window can be made larger, never smaller than the size the program
-  // gave it: that size is its minimum, the one the window manager is told,
-  // so a shrink request (a drag at the window's corner) stops there, with
-  // the whole scan beside the swatch column. A height the window keeps for
-  // a short scan, though the user had made it taller, is no new minimum.
-  // Steps: "scan WxH", "reset", "stretch DWxDH" (the user makes the window
-  // larger), "short screen" (1280 x 660 with openbox's frame and a menu
-  // bar in the window).
+  // The window can be made larger, never smaller than what the scan shown
+  // and the controls need: that is its minimum, the one the window manager
+  // is told, so a shrink request (a drag at the window's corner) stops
+  // there, with the whole scan beside the swatch column. A height the
+  // window keeps for a short scan (the user's, a taller scan's) is no
+  // minimum, and no minimum is larger than the screen, whatever the window's
+  // size. Steps: "scan WxH", "reset", "stretch DWxDH" (the user makes the
+  // window larger), "short screen" (1280 x 660 with openbox's frame and a
+  // menu bar in the window), "unshrunk WxH" (a dropped picture whose shrink
+  // fails, shown at its own size).
   void windowCannotBeSqueezedOverItsScan_data() {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QSize>("least");  // of the content area
@@ -430,11 +433,18 @@ class TestScanOpen : public QObject {
     QTest::newRow("narrow") << QStringList{"scan 300x200"} << QSize(788, 638);
     QTest::newRow("700x820, then reset") << QStringList{"scan 700x820", "reset"} << QSize(788, 638);
     QTest::newRow("700x820, then 600x400")
-        << QStringList{"scan 700x820", "scan 600x400"} << QSize(1010, 822);
+        << QStringList{"scan 700x820", "scan 600x400"} << QSize(1010, 638);
+    // The tallest scan that keeps the height needs its margin below it.
+    QTest::newRow("700x820, then 700x638")
+        << QStringList{"scan 700x820", "scan 700x638"} << QSize(1110, 640);
+    QTest::newRow("A4 shrunk, then 600x400")
+        << QStringList{"scan 2480x3508", "scan 600x400"} << QSize(1010, 638);
+    // Its window is 1610 x 1002, larger than the screen.
+    QTest::newRow("shrink failed") << QStringList{"unshrunk 1200x1000"} << QSize(1440, 878);
     QTest::newRow("stretched, then 600x400")
         << QStringList{"stretch 100x200", "scan 600x400"} << QSize(1010, 638);
     QTest::newRow("639 tall, stretched, then 600x400")
-        << QStringList{"scan 700x639", "stretch 0x150", "scan 600x400"} << QSize(1010, 641);
+        << QStringList{"scan 700x639", "stretch 0x150", "scan 600x400"} << QSize(1010, 638);
     QTest::newRow("short screen, 400x500")
         << QStringList{"short screen", "scan 400x500"} << QSize(810, 638);
   }
@@ -444,14 +454,31 @@ class TestScanOpen : public QObject {
     const auto restore = qScopeGuard([] {
       platform::Screen::setAvailableSizeOverride(QSize(1440, 878));
       platform::WindowFrame::setAroundOverride(QSize(0, 0));
+      core::ScanSource::setPictureShrinkFails(false);
     });
+    bool scanOverScreen = false;  // the whole scan cannot be in view
     for (const QString& step : steps) {
       const QStringList size = step.section(' ', -1).split('x');
+      const QSize scan(size[0].toInt(), size.value(1).toInt());
       if (step.startsWith("scan ")) {
-        testsupport::OpenThroughDialog(w_, Scan(size[0].toInt(), size[1].toInt()));
+        testsupport::OpenThroughDialog(w_, Scan(scan.width(), scan.height()));
         QCOMPARE(Dialogs::messages(), QStringList());
+        scanOverScreen = false;
+      } else if (step.startsWith("unshrunk ")) {
+        platform::DragItem d = FileDrop(Scan(600, 400));
+        d.PictureAvailable = true;
+        d.Picture = testsupport::NoisyGrayImage(scan.width(), scan.height());
+        core::ScanSource::setPictureShrinkFails(true);
+        w_->Canvas1_DropObject(d);
+        core::ScanSource::setPictureShrinkFails(false);
+        QCOMPARE(Dialogs::messages(), QStringList({kWillShrink, kResizeFailed}));
+        Dialogs::clearRecord();
+        QCOMPARE(w_->Canvas1()->size(), scan);
+        // The window is sized for the scan all the same.
+        QCOMPARE(QSize(w_->Width(), w_->Height()), scan + QSize(410, 2));
+        scanOverScreen = true;
       } else if (step.startsWith("stretch ")) {
-        w_->resize(w_->size() + QSize(size[0].toInt(), size[1].toInt()));
+        w_->resize(w_->size() + scan);
       } else if (step == "reset") {
         w_->init();
       } else if (step == "short screen") {
@@ -470,7 +497,7 @@ class TestScanOpen : public QObject {
 
     w_->resize(QSize(300, 200));
     QCOMPARE(QSize(w_->Width(), w_->Height()), least);
-    if (w_->gspic) {
+    if (w_->gspic && !scanOverScreen) {
       const QRect scanView = testsupport::windowRect(w_->Canvas1());
       QVERIFY(QRect(QPoint(0, 0), least).contains(scanView));
       QVERIFY(scanView.right() < testsupport::windowRect(w_->percent(0)).left());
