@@ -4,7 +4,8 @@
 // unpacked here into 8-bit gray or RGB as it goes into the picture, so a
 // page that is shrunk is never held whole. The layouts libtiff's RGBA
 // interface converts better than we would (YCbCr without JPEG, CIE L*a*b*,
-// and the like) go through that interface, still band by band.
+// and the like) are read the same way, and converted by libtiff's own
+// routines a few rows at a time.
 #include <tiffio.h>
 
 #include <QByteArray>
@@ -19,6 +20,7 @@
 #include <memory>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/scaledcopy.h"
@@ -32,6 +34,14 @@ namespace {
 
 // A band of strips larger than this is read row by row instead.
 constexpr qint64 kStripBandBytes = 4 * 1024 * 1024;
+
+// What the threads reading one page may hold at once: their buffers, the
+// stored data they read in and their decoders' state.
+constexpr uint64_t kThreadBudgetBytes = 256 * 1024 * 1024;
+
+// No scan packs its page tighter than this many decoded bytes a stored byte
+// (a blank page in Deflate comes to about a thousand).
+constexpr uint64_t kPackedBeyondScans = 2048;
 
 // One libtiff handle's view of the device. Several handles (one a thread)
 // may read one device: each keeps its own position, and reads take turns.
@@ -250,12 +260,19 @@ void MeasureBands(TIFF* tif, Storage* s) {
 
 // How many pixels a byte of JPEG data can give at most.
 constexpr uint64_t kJpegPixelsPerByte = kJpegBlocksPerByte * 64;
+// libjpeg's most components a pixel, each of at most two bytes decoded.
+constexpr uint64_t kJpegMostBytesPerPixel = 10 * 2;
+
+// A tile may be larger than its page (writers keep one tile size for every
+// page, 256 x 256 on a page of 64 x 64, say), but never larger than both the
+// page and this.
+constexpr uint64_t kMostTileBeyondPage = 16 * 1024 * 1024;
 
 // Whether `stored` bytes of a compression can decode to `bytes` bytes of
 // `pixels` pixels. The worst ratios of the common compressions are known;
 // no other is taken to do better than the best of them (Zstandard's).
 // Only a blank page compresses further, in the codes that can spend next to
-// nothing on one (fax, JBIG, LZMA, WebP, LERC); no scan comes near it.
+// nothing on one (fax, JBIG, WebP, LERC); no scan comes near it.
 bool CanFill(uint16_t compression, uint64_t stored, uint64_t bytes, uint64_t pixels) {
   switch (compression) {
     case COMPRESSION_NONE: return bytes <= stored;
@@ -267,17 +284,47 @@ bool CanFill(uint16_t compression, uint64_t stored, uint64_t bytes, uint64_t pix
     // 258 bytes for a length and a distance code of one bit each.
     case COMPRESSION_ADOBE_DEFLATE:
     case COMPRESSION_DEFLATE: return bytes <= stored * 1032;
-    case COMPRESSION_JPEG: return pixels <= stored * kJpegPixelsPerByte;
+    case COMPRESSION_JPEG:
+    case COMPRESSION_OJPEG:
+      return pixels <= stored * kJpegPixelsPerByte &&
+             bytes <= stored * kJpegPixelsPerByte * kJpegMostBytesPerPixel;
     // A block of up to 128 KiB repeating one byte takes four.
     default: return bytes <= stored * 32768;
   }
 }
 
+// What the strips or tiles of a page are read from and decode to.
+struct StoredData {
+  uint64_t distinct = 0;  // bytes of the file they are read from, each counted once
+  uint64_t decoded = 0;   // what all of them decode to
+  uint64_t largestStored = 0;
+  uint64_t largestDecoded = 0;
+};
+
+// The length of the union of byte ranges: data that several strips or tiles
+// share is counted once.
+uint64_t DistinctBytes(std::vector<std::pair<uint64_t, uint64_t>> ranges) {
+  std::sort(ranges.begin(), ranges.end());
+  uint64_t total = 0;
+  uint64_t reached = 0;  // the end of what has been counted
+  for (const auto& [at, size] : ranges) {
+    const uint64_t end = at + size;
+    if (end <= reached) continue;
+    total += end - std::max(at, reached);
+    reached = end;
+  }
+  return total;
+}
+
 // Every strip or tile lies within the file, and holds enough to fill what it
-// decodes to: a file that fails either is damaged, and is refused before
-// anything is allocated for its page. (libtiff would find out only once it
-// had allocated a strip's decoded size, and decoded what there is.)
-bool StoredBytesFill(TIFF* tif, const Storage& s, uint64_t fileSize, QString* error) {
+// decodes to, and so does the data of the page as a whole, each byte counted
+// once however many strips or tiles are read from it: a file that fails any
+// of these is damaged, or made to cost far more than it holds, and is
+// refused before anything is allocated for its page. (libtiff would find
+// out only once it had allocated a strip's decoded size, and decoded what
+// there is.) A tile is no larger than its page needs.
+bool StoredBytesFill(TIFF* tif, const Storage& s, uint64_t fileSize, StoredData* data,
+                     QString* error) {
   // What libtiff cannot decode at all is refused before any buffer is made
   // for it.
   if (!TIFFIsCODECConfigured(s.compression)) {
@@ -291,42 +338,76 @@ bool StoredBytesFill(TIFF* tif, const Storage& s, uint64_t fileSize, QString* er
                  .arg(s.height);
     return false;
   };
+  if (s.tiled) {
+    // A plane of the page and a tile of it, as libtiff decodes them.
+    const uint64_t page = TIFFVStripSize64(tif, s.height);
+    if (uint64_t(s.tileBytes) > std::max(page, kMostTileBeyondPage)) {
+      *error = QStringLiteral(
+                   "a TIFF tile of %1 x %2 pixels is far larger than its page of %3 x "
+                   "%4 pixels")
+                   .arg(s.tileWidth)
+                   .arg(s.bandRows)
+                   .arg(s.width)
+                   .arg(s.height);
+      return false;
+    }
+  }
   const uint32_t count = s.tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
   const uint32_t stripsPerPlane = s.tiled ? 1 : (s.height + s.bandRows - 1) / s.bandRows;
-  if (s.compression == COMPRESSION_OJPEG) {
-    // Old-style JPEG files often count their strips wrong, and libtiff reads
-    // them on its own terms: their blocks are held against the whole file.
-    const uint64_t pixels = s.tiled ? uint64_t{count} * s.tileWidth * s.bandRows
-                                    : uint64_t{count / stripsPerPlane} * s.width * s.height;
-    return pixels <= fileSize * kJpegPixelsPerByte || tooShort();
-  }
+  // Old-style JPEG files often count their strips wrong, and libtiff reads
+  // them on its own terms: their blocks are held against the whole file.
+  const bool wholeFile = s.compression == COMPRESSION_OJPEG;
+  std::vector<std::pair<uint64_t, uint64_t>> ranges;
+  if (!wholeFile) ranges.reserve(count);
+  uint64_t pixels = 0;
+  // No page comes near this; beyond it the sums could only overflow.
+  constexpr uint64_t kBeyondAnyPage = uint64_t{1} << 62;
   for (uint32_t i = 0; i < count; ++i) {
+    // The last strip of a plane may be shorter; edge tiles are whole.
+    const uint32_t rows =
+        s.tiled ? s.bandRows : std::min(s.bandRows, s.height - i % stripsPerPlane * s.bandRows);
+    const uint64_t bytes = s.tiled ? uint64_t(s.tileBytes) : TIFFVStripSize64(tif, rows);
+    const uint64_t stripPixels = uint64_t{s.tiled ? s.tileWidth : s.width} * rows;
+    data->decoded = std::min(data->decoded + bytes, kBeyondAnyPage);
+    data->largestDecoded = std::max(data->largestDecoded, bytes);
+    pixels = std::min(pixels + stripPixels, kBeyondAnyPage);
+    if (wholeFile) continue;
     const uint64_t at = TIFFGetStrileOffset(tif, i);
     const uint64_t stored = TIFFGetStrileByteCount(tif, i);
     if (at > fileSize || stored > fileSize - at) {
       *error = QStringLiteral("the TIFF image data reach past the end of the file");
       return false;
     }
-    // The last strip of a plane may be shorter; edge tiles are whole.
-    const uint32_t rows =
-        s.tiled ? s.bandRows : std::min(s.bandRows, s.height - i % stripsPerPlane * s.bandRows);
-    const uint64_t bytes = s.tiled ? uint64_t(s.tileBytes) : TIFFVStripSize64(tif, rows);
-    const uint64_t pixels = uint64_t{s.tiled ? s.tileWidth : s.width} * rows;
-    if (!CanFill(s.compression, stored, bytes, pixels)) return tooShort();
+    if (!CanFill(s.compression, stored, bytes, stripPixels)) return tooShort();
+    ranges.emplace_back(at, stored);
+    data->largestStored = std::max(data->largestStored, stored);
   }
-  return true;
+  data->distinct = wholeFile ? fileSize : DistinctBytes(std::move(ranges));
+  if (wholeFile) data->largestStored = fileSize;
+  return CanFill(s.compression, data->distinct, data->decoded, pixels) || tooShort();
 }
+
+// libtiff's conversion of the layouts it reads better than we would.
+struct RgbaEnder {
+  void operator()(TIFFRGBAImage* img) const {
+    TIFFRGBAImageEnd(img);
+    delete img;
+  }
+};
 
 class TiffDecoder final : public ScanDecoder {
  public:
   explicit TiffDecoder(QIODevice& device)
       : main_(std::make_unique<Opened>(&device, &lock_, device.pos())) {}
+  ~TiffDecoder() override { close(); }
 
   bool readHeader(ScanHeader* header, QString* error) override;
   QImage decode(int width, int height, QString* error) override;
 
  private:
   bool chooseLayout(QString* error);
+  // Lets the file go, libtiff's conversion first, which lives on its handle.
+  void close();
   // Sets what each handle must be told before it reads.
   void prepare(TIFF* tif) const;
   // One stored row, its planes' bytes (one plane unless planar), into the
@@ -335,33 +416,51 @@ class TiffDecoder final : public ScanDecoder {
   // The source rows the part of the picture needs, through one handle.
   // These only read the decoder's layout, so that threads may share it.
   // Reads the part's rows in bands of band rows, from a multiple of align,
-  // through readPlane(y, n, plane, buffer), which decodes rows y .. y + n - 1
-  // of a plane with each row stride bytes after the one before; and hands
-  // the picture the rows of each band that it wants.
-  template <typename ReadPlane>
-  bool readBands(const Opened& file, uint32_t align, uint32_t band, qint64 stride,
-                 PictureRows& rows, QString* error, ReadPlane readPlane) const;
+  // each plane into a buffer of bufferBytes, through readPlane(y, n, plane,
+  // buffer), which decodes rows y .. y + n - 1 of a plane; and hands each
+  // band to take(planes, skip, n), which gives the picture its rows from
+  // the skip-th on.
+  template <typename ReadPlane, typename Take>
+  bool readBands(const Opened& file, uint32_t align, uint32_t band, std::size_t bufferBytes,
+                 PictureRows& rows, QString* error, ReadPlane readPlane, Take take) const;
+  // Rows skip .. n - 1 of a band of stored rows, each stride bytes after the
+  // one before, unpacked into the picture.
+  void unpackRows(const uint8_t* const* band, qint64 stride, uint32_t skip, uint32_t n,
+                  PictureRows& rows) const;
+  // Rows skip .. n - 1 of a band, converted by libtiff a few rows of blocks
+  // at a time into the raster and from there into the picture. The band is
+  // a strip, or tiles of tileStride bytes one after another.
+  void convertRows(const uint8_t* const* band, qint64 tileStride, uint32_t skip, uint32_t n,
+                   uint32_t* raster, PictureRows& rows) const;
   bool readStrips(Opened& file, PictureRows& rows, QString* error) const;
   bool readTiles(Opened& file, PictureRows& rows, QString* error) const;
-  bool readRgba(Opened& file, PictureRows& rows, QString* error) const;
   bool readPart(Opened& file, PictureRows& rows, QString* error) const;
   // Another handle on the file, told how to decode and found to hold the
   // page the header described; null, with the reason, otherwise.
   std::unique_ptr<Opened> openAnother(QString* error) const;
   // How many threads at most read the page into a picture this many rows
-  // high: strips and tiles decode independently.
+  // high: strips and tiles decode independently, within one budget.
   int threadsFor(int height) const;
+  // What one thread holds while it reads.
+  uint64_t bytesEachThread() const;
 
   QMutex lock_;
   std::unique_ptr<Opened> main_;
+  // Set up on the header's handle, which alone reads such a page.
+  std::unique_ptr<TIFFRGBAImage, RgbaEnder> rgba_;
   Storage stored_;
   bool jpegRgb_ = false;   // libjpeg is to give RGB for YCbCr
   bool rowByRow_ = false;  // strips too large for a band are read by scanline
   qint64 bandBytes_ = 0;
+  StoredData data_;
   Layout layout_ = Layout::Gray;
   bool gray_ = true;  // the picture is gray
   bool invert_ = false;
   int planes_ = 1;  // planes read for a row: 1, or the colour samples when planar
+  // Rows of subsampled colour stored together (YCbCr read by libtiff).
+  uint32_t blockRows_ = 1;
+  qint64 blockBytes_ = 0;    // the stored bytes of a row of blocks, of a strip or a tile
+  uint32_t rasterRows_ = 1;  // rows libtiff converts at once
   std::vector<QRgb> palette_;
 };
 
@@ -384,7 +483,7 @@ bool TiffDecoder::readHeader(ScanHeader* header, QString* error) {
   header->orientation = orientation >= 1 && orientation <= 8 ? orientation : 1;
   if (!chooseLayout(error)) return false;
   const uint64_t fileSize = SizeProc(&main_->handle);
-  if (!StoredBytesFill(tif, stored_, fileSize, error)) return false;
+  if (!StoredBytesFill(tif, stored_, fileSize, &data_, error)) return false;
   // The sizes libtiff works out may be found wrong on the way.
   if (!main_->handle.error.isEmpty()) {
     *error = main_->handle.error;
@@ -430,15 +529,52 @@ bool TiffDecoder::chooseLayout(QString* error) {
     layout_ = Layout::Rgba;
   }
 
-  MeasureBands(tif, &stored_);
   if (layout_ == Layout::Rgba) {
     char message[1024] = {};
     if (!TIFFRGBAImageOK(tif, message)) {
       *error = QStringLiteral("unsupported TIFF layout: ") + QString::fromLocal8Bit(message);
       return false;
     }
+    // Set up before the bands are measured: it may tell the JPEG decoder to
+    // give RGB, which changes their sizes. It stops at the first error:
+    // libtiff would otherwise convert whatever a failed decode left.
+    rgba_.reset(new TIFFRGBAImage{});
+    if (!TIFFRGBAImageBegin(rgba_.get(), tif, 1, message)) {
+      rgba_.reset();
+      *error = QStringLiteral("unsupported TIFF layout: ") + QString::fromLocal8Bit(message);
+      return false;
+    }
+    // The rows as stored; the orientation is applied to the finished picture.
+    rgba_->req_orientation = rgba_->orientation;
     gray_ = s.photometric == PHOTOMETRIC_MINISBLACK || s.photometric == PHOTOMETRIC_MINISWHITE;
-    return true;
+    const uint16_t colour = rgba_->photometric;
+    if (!rgba_->isContig) {
+      // libtiff's own reading takes one plane of gray or three of colour,
+      // and one of alpha (or of black ink) after them.
+      const bool one = colour == PHOTOMETRIC_MINISBLACK || colour == PHOTOMETRIC_MINISWHITE ||
+                       colour == PHOTOMETRIC_PALETTE;
+      planes_ = (one ? 1 : 3) + (rgba_->alpha ? 1 : 0);
+    } else if (colour == PHOTOMETRIC_YCBCR) {
+      uint16_t across = 1;
+      uint16_t down = 1;
+      TIFFGetFieldDefaulted(tif, TIFFTAG_YCBCRSUBSAMPLING, &across, &down);
+      blockRows_ = std::max<uint32_t>(down, 1);
+    }
+  }
+  MeasureBands(tif, &stored_);
+  // A row of blocks of subsampled colour may not split into rows of whole
+  // bytes; it is what libtiff's conversion steps through.
+  blockBytes_ = s.tiled ? TIFFVTileSize64(tif, blockRows_) : TIFFVStripSize64(tif, blockRows_);
+  if (blockBytes_ <= 0) {
+    *error = main_->failure("the TIFF rows have no size");
+    return false;
+  }
+  if (layout_ == Layout::Rgba) {
+    // Rows of the raster libtiff converts into at once: whole blocks of
+    // subsampled colour, as many as a band's worth of bytes.
+    const uint64_t fits = kStripBandBytes / (uint64_t{s.width} * 4) / blockRows_ * blockRows_;
+    const uint64_t page = (uint64_t{s.height} + blockRows_ - 1) / blockRows_ * blockRows_;
+    rasterRows_ = static_cast<uint32_t>(std::min(std::max<uint64_t>(fits, blockRows_), page));
   }
   if (layout_ == Layout::Palette) {
     uint16_t* r = nullptr;
@@ -462,22 +598,31 @@ bool TiffDecoder::chooseLayout(QString* error) {
       palette_[i] = qRgb(red, green, blue);
       gray_ = gray_ && red == green && green == blue;
     }
-    return true;
+  } else if (layout_ != Layout::Rgba) {
+    gray_ = layout_ == Layout::Gray;
+    const int colourSamples = layout_ == Layout::Gray ? 1 : layout_ == Layout::Rgb ? 3 : 4;
+    planes_ = planar ? colourSamples : 1;
   }
-  gray_ = layout_ == Layout::Gray;
-  const int colourSamples = layout_ == Layout::Gray ? 1 : layout_ == Layout::Rgb ? 3 : 4;
-  planes_ = planar ? colourSamples : 1;
 
   // The band of rows read at once: a row of tiles, or a strip unless that
-  // is so large that rows are read one at a time.
+  // is so large that rows are read one at a time (whole rows of blocks of
+  // subsampled colour, which libtiff hands out by rows only where every
+  // strip holds whole blocks, or the page is one strip).
   if (s.tiled) {
     const uint32_t tileWidth = std::max(s.tileWidth, 1u);
     bandBytes_ = s.tileBytes * ((s.width + tileWidth - 1) / tileWidth) * planes_;
   } else {
-    rowByRow_ = s.rowBytes * s.bandRows * planes_ > kStripBandBytes;
-    bandBytes_ = s.rowBytes * (rowByRow_ ? 1 : s.bandRows) * planes_;
+    const bool wholeBlocks = (s.bandRows % blockRows_ == 0 || s.bandRows >= s.height) &&
+                             blockBytes_ == s.rowBytes * blockRows_;
+    rowByRow_ = s.rowBytes * s.bandRows * planes_ > kStripBandBytes && wholeBlocks;
+    bandBytes_ = s.rowBytes * (rowByRow_ ? blockRows_ : s.bandRows + blockRows_ - 1) * planes_;
   }
   return true;
+}
+
+void TiffDecoder::close() {
+  rgba_.reset();
+  main_.reset();
 }
 
 void TiffDecoder::prepare(TIFF* tif) const {
@@ -576,7 +721,7 @@ QImage TiffDecoder::decode(int width, int height, QString* error) {
   if (parts <= 1) {
     PictureRows rows(sourceWidth, sourceHeight, format, &picture, 0, height);
     const bool ok = readPart(*main_, rows, error);
-    main_.reset();
+    close();
     return ok ? picture : QImage();
   }
 
@@ -600,7 +745,7 @@ QImage TiffDecoder::decode(int width, int height, QString* error) {
   for (int part = 1; part < parts; ++part) pool.emplace_back(work, part);
   work(0);
   for (std::thread& t : pool) t.join();
-  main_.reset();
+  close();
   for (const QString& e : errors) {
     if (!e.isEmpty()) {
       *error = e;
@@ -629,28 +774,53 @@ std::unique_ptr<Opened> TiffDecoder::openAnother(QString* error) const {
   return file;
 }
 
+uint64_t TiffDecoder::bytesEachThread() const {
+  // The decoders that keep as much as a strip or tile decodes to: a
+  // Zstandard or LZMA window (as large as the data declare, up to what they
+  // fill), a WebP, LERC or JBIG picture, a progressive JPEG's coefficients
+  // (two bytes a sample). The others keep a few tables.
+  uint64_t decoder = 1024 * 1024;
+  switch (stored_.compression) {
+    case COMPRESSION_NONE:
+    case COMPRESSION_PACKBITS:
+    case COMPRESSION_LZW:
+    case COMPRESSION_DEFLATE:
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTRLEW:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4: break;
+    case COMPRESSION_JPEG:
+    case COMPRESSION_OJPEG: decoder += 2 * data_.largestDecoded; break;
+    default: decoder += data_.largestDecoded; break;
+  }
+  // Its band and tile buffers, the stored data libtiff reads a strip or
+  // tile into, and its handle's table of where they lie.
+  const uint64_t tile = stored_.tiled ? uint64_t(stored_.tileBytes) : 0;
+  const uint64_t table = uint64_t{stored_.tiled ? TIFFNumberOfTiles(main_->tif.get())
+                                                : TIFFNumberOfStrips(main_->tif.get())} *
+                         16;
+  return uint64_t(bandBytes_) + tile + data_.largestStored + table + decoder;
+}
+
 int TiffDecoder::threadsFor(int height) const {
-  // Small pages and libtiff's own conversion stay on one thread; so does a
-  // band so large that several would cost too much.
+  // Small pages and libtiff's own conversion stay on one thread.
   // Rows of separate planes read one at a time take a handle for each
   // plane already; they are read on one thread.
   if (layout_ == Layout::Rgba || (rowByRow_ && planes_ > 1)) return 1;
   if (qint64{stored_.width} * stored_.height < (qint64{1} << 22)) return 1;
+  // Data packed far beyond any scan is a blank page at best, whose decoders
+  // may each hold what their strip decodes to: one thread reads it.
+  if (data_.decoded > data_.distinct * kPackedBeyondScans) return 1;
+  // More threads only while all that they hold at once fits the budget.
   const int cores = std::clamp(QThread::idealThreadCount(), 1, 8);
-  const int byBand = static_cast<int>(
-      std::clamp<qint64>(256 * 1024 * 1024 / std::max<qint64>(bandBytes_, 1), 1, 8));
-  return std::max(1, std::min({cores, byBand, height / 8}));
+  const auto byBudget = static_cast<int>(
+      std::clamp<uint64_t>(kThreadBudgetBytes / std::max<uint64_t>(bytesEachThread(), 1), 1, 8));
+  return std::max(1, std::min({cores, byBudget, height / 8}));
 }
 
 bool TiffDecoder::readPart(Opened& file, PictureRows& rows, QString* error) const {
-  bool ok = false;
-  if (layout_ == Layout::Rgba) {
-    ok = readRgba(file, rows, error);
-  } else if (stored_.tiled) {
-    ok = readTiles(file, rows, error);
-  } else {
-    ok = readStrips(file, rows, error);
-  }
+  bool ok = stored_.tiled ? readTiles(file, rows, error) : readStrips(file, rows, error);
   if (ok && !file.handle.error.isEmpty()) {
     // A warning that means lost data, or an error libtiff recovered from.
     *error = file.handle.error;
@@ -663,12 +833,13 @@ bool TiffDecoder::readPart(Opened& file, PictureRows& rows, QString* error) cons
   return ok;
 }
 
-template <typename ReadPlane>
-bool TiffDecoder::readBands(const Opened& file, uint32_t align, uint32_t band, qint64 stride,
-                            PictureRows& rows, QString* error, ReadPlane readPlane) const {
+template <typename ReadPlane, typename Take>
+bool TiffDecoder::readBands(const Opened& file, uint32_t align, uint32_t band,
+                            std::size_t bufferBytes, PictureRows& rows, QString* error,
+                            ReadPlane readPlane, Take take) const {
   std::vector<Buffer> buffers;
   for (int p = 0; p < planes_; ++p) {
-    buffers.push_back(Cleared(std::size_t(stride) * band));
+    buffers.push_back(Cleared(bufferBytes));
     if (!buffers.back()) {
       *error = QStringLiteral("not enough memory for the picture");
       return false;
@@ -677,6 +848,7 @@ bool TiffDecoder::readBands(const Opened& file, uint32_t align, uint32_t band, q
   const auto first = static_cast<uint32_t>(rows.firstSourceRow());
   const auto end = static_cast<uint32_t>(rows.endSourceRow());
   const uint8_t* planes[4] = {};
+  for (int p = 0; p < planes_; ++p) planes[p] = buffers[std::size_t(p)].get();
   for (uint32_t y = first - first % align; y < end; y += band) {
     // No more of a band than the part needs: the rest of the band that the
     // next part starts in is that part's to decode.
@@ -692,21 +864,118 @@ bool TiffDecoder::readBands(const Opened& file, uint32_t align, uint32_t band, q
       *error = file.handle.error;
       return false;
     }
-    for (uint32_t r = 0; r < n; ++r) {
-      if (y + r < first) continue;
-      for (int p = 0; p < planes_; ++p) planes[p] = buffers[std::size_t(p)].get() + r * stride;
-      unpack(planes, rows.row());
-      rows.rowDone();
-    }
+    take(planes, y < first ? first - y : 0, n);
   }
   return true;
 }
 
+void TiffDecoder::unpackRows(const uint8_t* const* band, qint64 stride, uint32_t skip, uint32_t n,
+                             PictureRows& rows) const {
+  const uint8_t* planes[4] = {};
+  for (uint32_t r = skip; r < n; ++r) {
+    for (int p = 0; p < planes_; ++p) planes[p] = band[p] + r * stride;
+    unpack(planes, rows.row());
+    rows.rowDone();
+  }
+}
+
+void TiffDecoder::convertRows(const uint8_t* const* band, qint64 tileStride, uint32_t skip,
+                              uint32_t n, uint32_t* raster, PictureRows& rows) const {
+  TIFFRGBAImage* img = rgba_.get();
+  const uint32_t width = stored_.width;
+  // libtiff's reading takes the planes as gray (or colour) and alpha.
+  const auto put = [&](uint32_t* to, uint32_t w, uint32_t m, int32_t fromSkew, int32_t toSkew,
+                       qint64 at) {
+    uint8_t* p[4] = {};
+    for (int i = 0; i < planes_; ++i) p[i] = const_cast<uint8_t*>(band[i]) + at;
+    if (img->isContig) {
+      img->put.contig(img, to, 0, 0, w, m, fromSkew, toSkew, p[0]);
+    } else {
+      const bool one = planes_ == 1 + (img->alpha ? 1 : 0);
+      uint8_t* alpha = img->alpha ? p[planes_ - 1] : nullptr;
+      img->put.separate(img, to, 0, 0, w, m, fromSkew, toSkew, p[0], one ? p[0] : p[1],
+                        one ? p[0] : p[2], alpha);
+    }
+  };
+  for (uint32_t g = 0; g < n; g += rasterRows_) {
+    const uint32_t m = std::min(rasterRows_, n - g);
+    // The groups start on whole rows of blocks.
+    const qint64 at = qint64{g / blockRows_} * blockBytes_;
+    if (!stored_.tiled) {
+      put(raster, width, m, 0, 0, at);
+    } else {
+      // Tile by tile, as libtiff's own reading does. The last one across
+      // may reach past the page; it goes a row of blocks at a time, from
+      // where each starts: libtiff's conversions of 16-bit gray (and of
+      // gray with more samples) step over the rest of a row short, which
+      // over a whole tile would shear it.
+      const uint32_t tileWidth = stored_.tileWidth;
+      for (uint32_t t = 0, x = 0; x < width; ++t, x += tileWidth) {
+        const uint32_t shown = std::min(tileWidth, width - x);
+        const qint64 tileAt = t * tileStride + at;
+        const uint32_t step = shown == tileWidth ? m : blockRows_;
+        for (uint32_t r = 0; r < m; r += step) {
+          put(raster + std::size_t(r) * width + x, shown, std::min(step, m - r),
+              int32_t(tileWidth - shown), int32_t(width - shown),
+              tileAt + qint64{r / blockRows_} * blockBytes_);
+        }
+      }
+    }
+    for (uint32_t r = std::max(g, skip); r < g + m; ++r) {
+      const uint32_t* in = raster + std::size_t(r - g) * width;
+      uchar* out = rows.row();
+      if (gray_) {
+        for (uint32_t x = 0; x < width; ++x) out[x] = static_cast<uchar>(TIFFGetR(in[x]));
+      } else {
+        auto* rgb = reinterpret_cast<QRgb*>(out);
+        for (uint32_t x = 0; x < width; ++x) {
+          rgb[x] = qRgb(int(TIFFGetR(in[x])), int(TIFFGetG(in[x])), int(TIFFGetB(in[x])));
+        }
+      }
+      rows.rowDone();
+    }
+  }
+}
+
+namespace {
+
+// Reads rows from..to - 1 of a page `height` rows high, one after another,
+// with libtiff's scanline reading. The last row of blocks of subsampled
+// colour is stored whole even where the page ends within it, but libtiff
+// hands out no row past the page: for its rows the page is taken to be as
+// long as its blocks (and its one strip as long), and then put back.
+bool ReadRows(TIFF* tif, uint8_t* buffer, qint64 stride, uint32_t from, uint32_t to,
+              uint32_t height, uint16_t plane) {
+  const bool past = to > height;
+  uint32_t rowsPerStrip = height;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+  bool ok = true;
+  for (uint32_t y = from; y < to && ok; ++y) {
+    if (y == height) {
+      TIFFSetField(tif, TIFFTAG_IMAGELENGTH, to);
+      if (rowsPerStrip >= height) TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, to);
+    }
+    ok = TIFFReadScanline(tif, buffer + (y - from) * stride, y, plane) >= 0;
+  }
+  if (past) {
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+  }
+  return ok;
+}
+
+}  // namespace
+
 bool TiffDecoder::readStrips(Opened& file, PictureRows& rows, QString* error) const {
   TIFF* tif = file.tif.get();
   const Storage& s = stored_;
+  const bool rgba = layout_ == Layout::Rgba;
+  // libtiff's conversion reads what libtiff's sizes say (subsampled colour
+  // takes less than its samples); rows unpacked here must hold their samples.
   const qint64 rowNeed =
-      (qint64{s.width} * s.bits * (s.planar == PLANARCONFIG_SEPARATE ? 1 : s.samples) + 7) / 8;
+      rgba ? 1
+           : (qint64{s.width} * s.bits * (s.planar == PLANARCONFIG_SEPARATE ? 1 : s.samples) + 7) /
+                 8;
   if (s.rowBytes <= 0 || s.rowBytes < rowNeed) {
     *error = file.failure("the TIFF rows have no size");
     return false;
@@ -726,21 +995,43 @@ bool TiffDecoder::readStrips(Opened& file, PictureRows& rows, QString* error) co
       if (!planeFiles.back()) return false;
     }
   }
-  // From the start of the strip: a compressed strip decodes only from there.
-  return readBands(file, s.bandRows, rowByRow_ ? 1 : s.bandRows, s.rowBytes, rows, error,
-                   [&](uint32_t y, uint32_t n, int plane, uint8_t* buffer) {
-                     if (rowByRow_) {
-                       if (plane == 0) return TIFFReadScanline(tif, buffer, y, 0) >= 0;
-                       Opened& planeFile = *planeFiles[std::size_t(plane - 1)];
-                       const bool read =
-                           TIFFReadScanline(planeFile.tif.get(), buffer, y, uint16_t(plane)) >= 0;
-                       // What that handle found wrong is the read's, as for the first plane.
-                       if (file.handle.error.isEmpty()) file.handle.error = planeFile.handle.error;
-                       return read;
-                     }
-                     const uint32_t strip = TIFFComputeStrip(tif, y, uint16_t(plane));
-                     const tmsize_t want = static_cast<tmsize_t>(s.rowBytes * n);
-                     return TIFFReadEncodedStrip(tif, strip, buffer, want) >= want;
+  // A band is a strip, or a row of blocks when rows are read one at a
+  // time; the last of a page may be only partly there.
+  const uint32_t band = rowByRow_ ? blockRows_ : s.bandRows;
+  const auto readPlane = [&](uint32_t y, uint32_t n, int plane, uint8_t* buffer) {
+    if (rowByRow_) {
+      // Whole rows of blocks, also where the page ends within one.
+      const uint32_t to = y + (n + blockRows_ - 1) / blockRows_ * blockRows_;
+      if (plane == 0) return ReadRows(tif, buffer, s.rowBytes, y, to, s.height, 0);
+      Opened& planeFile = *planeFiles[std::size_t(plane - 1)];
+      const bool read =
+          ReadRows(planeFile.tif.get(), buffer, s.rowBytes, y, to, s.height, uint16_t(plane));
+      // What that handle found wrong is the read's, as for the first plane.
+      if (file.handle.error.isEmpty()) file.handle.error = planeFile.handle.error;
+      return read;
+    }
+    // From the start of the strip: a compressed strip decodes only from there.
+    const uint32_t strip = TIFFComputeStrip(tif, y, uint16_t(plane));
+    const auto want = static_cast<tmsize_t>(TIFFVStripSize64(tif, n));
+    return want > 0 && TIFFReadEncodedStrip(tif, strip, buffer, want) >= want;
+  };
+  // Whole rows of blocks, which need not split into rows of whole bytes.
+  const std::size_t bufferBytes = std::size_t(blockBytes_) * ((band + blockRows_ - 1) / blockRows_);
+  if (!rgba) {
+    return readBands(file, s.bandRows, band, bufferBytes, rows, error, readPlane,
+                     [&](const uint8_t* const* planes, uint32_t skip, uint32_t n) {
+                       unpackRows(planes, s.rowBytes, skip, n, rows);
+                     });
+  }
+  const Buffer raster = Cleared(std::size_t(s.width) * rasterRows_ * 4);
+  if (!raster) {
+    *error = QStringLiteral("not enough memory for the picture");
+    return false;
+  }
+  auto* pixels = reinterpret_cast<uint32_t*>(raster.get());
+  return readBands(file, s.bandRows, band, bufferBytes, rows, error, readPlane,
+                   [&](const uint8_t* const* planes, uint32_t skip, uint32_t n) {
+                     convertRows(planes, 0, skip, n, pixels, rows);
                    });
 }
 
@@ -750,92 +1041,70 @@ bool TiffDecoder::readTiles(Opened& file, PictureRows& rows, QString* error) con
   const uint32_t tileWidth = s.tileWidth;
   const uint32_t tileHeight = s.bandRows;
   const qint64 tileRowBytes = s.rowBytes;
+  // libtiff's conversion steps through rows of blocks of subsampled colour,
+  // which its row size does not count in.
+  const qint64 rowsBytes = layout_ == Layout::Rgba
+                               ? blockBytes_ * ((tileHeight + blockRows_ - 1) / blockRows_)
+                               : tileRowBytes * tileHeight;
   if (tileWidth == 0 || tileHeight == 0 || s.tileBytes <= 0 || tileRowBytes <= 0 ||
-      tileRowBytes * tileHeight > s.tileBytes) {
+      rowsBytes > s.tileBytes) {
     *error = file.failure("the TIFF tiles have no size");
     return false;
   }
-  // A row of the band holds whole tiles, so that every tile is copied alike.
   const uint32_t across = (s.width + tileWidth - 1) / tileWidth;
-  const qint64 bandRowBytes = tileRowBytes * across;
-  if (bandRowBytes * tileHeight * planes_ + s.tileBytes > kMaxDecodedBytes) {
+  if (bandBytes_ + s.tileBytes > kMaxDecodedBytes) {
     *error = QStringLiteral("a band of TIFF tiles is too large");
     return false;
   }
+  // Decodes the tile of a plane that starts at x of row y into `to`. A tile
+  // that lost data is not copied on: the read stops there.
+  const auto readTile = [&](uint32_t x, uint32_t y, int plane, uint8_t* to) {
+    const uint32_t index = TIFFComputeTile(tif, x, y, 0, uint16_t(plane));
+    return TIFFReadEncodedTile(tif, index, to, static_cast<tmsize_t>(s.tileBytes)) >= 0 &&
+           file.handle.error.isEmpty();
+  };
+  if (layout_ == Layout::Rgba) {
+    // libtiff converts the tiles one by one, as they are stored.
+    const Buffer raster = Cleared(std::size_t(s.width) * rasterRows_ * 4);
+    if (!raster) {
+      *error = QStringLiteral("not enough memory for the picture");
+      return false;
+    }
+    auto* pixels = reinterpret_cast<uint32_t*>(raster.get());
+    return readBands(
+        file, tileHeight, tileHeight, std::size_t(s.tileBytes) * across, rows, error,
+        [&](uint32_t y, uint32_t, int plane, uint8_t* buffer) {
+          for (uint32_t t = 0; t < across; ++t) {
+            if (!readTile(t * tileWidth, y, plane, buffer + t * s.tileBytes)) return false;
+          }
+          return true;
+        },
+        [&](const uint8_t* const* planes, uint32_t skip, uint32_t n) {
+          convertRows(planes, s.tileBytes, skip, n, pixels, rows);
+        });
+  }
+  // A row of the band holds whole tiles, so that every tile is copied alike.
+  const qint64 bandRowBytes = tileRowBytes * across;
   const Buffer tile = Cleared(static_cast<std::size_t>(s.tileBytes));
   if (!tile) {
     *error = QStringLiteral("not enough memory for the picture");
     return false;
   }
   return readBands(
-      file, tileHeight, tileHeight, bandRowBytes, rows, error,
+      file, tileHeight, tileHeight, std::size_t(bandRowBytes) * tileHeight, rows, error,
       [&](uint32_t y, uint32_t n, int plane, uint8_t* buffer) {
         for (uint32_t t = 0; t < across; ++t) {
-          const uint32_t index = TIFFComputeTile(tif, t * tileWidth, y, 0, uint16_t(plane));
-          // A tile that lost data is not copied on: the read stops there.
-          if (TIFFReadEncodedTile(tif, index, tile.get(), static_cast<tmsize_t>(s.tileBytes)) < 0 ||
-              !file.handle.error.isEmpty()) {
-            return false;
-          }
+          if (!readTile(t * tileWidth, y, plane, tile.get())) return false;
           for (uint32_t r = 0; r < n; ++r) {
             std::memcpy(buffer + r * bandRowBytes + t * tileRowBytes, tile.get() + r * tileRowBytes,
                         std::size_t(tileRowBytes));
           }
         }
         return true;
+      },
+      [&](const uint8_t* const* planes, uint32_t skip, uint32_t n) {
+        unpackRows(planes, bandRowBytes, skip, n, rows);
       });
-}
-
-bool TiffDecoder::readRgba(Opened& file, PictureRows& rows, QString* error) const {
-  TIFF* tif = file.tif.get();
-  const uint32_t width = stored_.width;
-  const uint32_t height = stored_.height;
-  char message[1024] = {};
-  TIFFRGBAImage img;
-  // Stop at the first error: libtiff would otherwise convert the rest of the
-  // band from whatever the failed decode left.
-  if (!TIFFRGBAImageBegin(&img, tif, 1, message)) {
-    *error = QStringLiteral("unsupported TIFF layout: ") + QString::fromLocal8Bit(message);
-    return false;
-  }
-  const auto end = qScopeGuard([&] { TIFFRGBAImageEnd(&img); });
-  // The rows as stored; the orientation is applied to the finished picture.
-  img.req_orientation = img.orientation;
-  // A strip, or a row of tiles: libtiff decodes each from its start.
-  const uint32_t band = std::clamp<uint32_t>(stored_.bandRows, 1, height);
-  if (qint64{width} * band * 4 > kMaxDecodedBytes) {
-    *error = QStringLiteral("a band of the TIFF image is too large");
-    return false;
-  }
-  const Buffer bytes = Cleared(std::size_t(width) * band * 4);
-  if (!bytes) {
-    *error = QStringLiteral("not enough memory for the picture");
-    return false;
-  }
-  auto* raster = reinterpret_cast<uint32_t*>(bytes.get());
-  for (uint32_t y = 0; y < height; y += band) {
-    const uint32_t n = std::min(band, height - y);
-    img.row_offset = static_cast<int>(y);
-    img.col_offset = 0;
-    if (!TIFFRGBAImageGet(&img, raster, width, n) || !file.handle.error.isEmpty()) {
-      *error = file.failure("the TIFF image data are damaged");
-      return false;
-    }
-    for (uint32_t r = 0; r < n; ++r) {
-      const uint32_t* in = raster + std::size_t(r) * width;
-      uchar* out = rows.row();
-      if (gray_) {
-        for (uint32_t x = 0; x < width; ++x) out[x] = static_cast<uchar>(TIFFGetR(in[x]));
-      } else {
-        auto* rgb = reinterpret_cast<QRgb*>(out);
-        for (uint32_t x = 0; x < width; ++x) {
-          rgb[x] = qRgb(int(TIFFGetR(in[x])), int(TIFFGetG(in[x])), int(TIFFGetB(in[x])));
-        }
-      }
-      rows.rowDone();
-    }
-  }
-  return true;
 }
 
 }  // namespace

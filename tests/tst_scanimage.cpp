@@ -472,6 +472,25 @@ class TestScanImage : public QObject {
     // rest of the tile.
     QTest::newRow("fax tile ending early") << "fax tile ending early" << false << "Premature EOL";
     QTest::newRow("arithmetic JPEG") << "arithmetic JPEG" << true << tooShort;
+    // A row of 451 MB, which old-style JPEG could never fill from 138 bytes.
+    QTest::newRow("old-style JPEG of 6914 samples")
+        << "old-style JPEG of 6914 samples" << true << "too short for a page of 65303 x 1 pixels";
+    // Each strip or tile could be read from the data alone; the page, all
+    // of them read from the same few hundred bytes, could not.
+    for (const char* shared :
+         {"Zstandard strips sharing one frame", "Zstandard tiles sharing one frame",
+          "Deflate tiles sharing one stream", "WebP tiles sharing one picture"}) {
+      QTest::newRow(shared) << shared << true << tooShort;
+    }
+    QTest::newRow("arithmetic JPEG tiles sharing one stream")
+        << "arithmetic JPEG tiles sharing one stream" << true
+        << "too short for a page of 8192 x 8192 pixels";
+    // A 64 x 64 page whose one tile would decode to a hundred megabytes.
+    for (const char* large :
+         {"Zstandard tile far larger than its page", "gray tile far larger than its page",
+          "WebP tile far larger than its page"}) {
+      QTest::newRow(large) << large << true << "far larger than its page of 64 x 64 pixels";
+    }
   }
   void hostileFilesAreRefused() {
     QFETCH(QString, what);
@@ -508,6 +527,195 @@ class TestScanImage : public QObject {
       why = load.error;
     }
     QVERIFY2(why.contains(reason), qPrintable(why));
+  }
+
+  // Pages of a few KB that their data can fill, packed as far as Zstandard
+  // goes, in the layouts that cost most: they read, at the size the program
+  // would show them and at their own, as the one level they hold. (What they
+  // may cost to read is held by the fuzz runs' memory limit, where they are
+  // seeds.)
+  void packedPagesRead_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRgb>("level");
+    QTest::newRow("signed gray in one Zstandard strip")
+        << "signed gray in one Zstandard strip" << QSize(11264, 11264) << qRgb(0, 0, 0);
+    // Zero Y, Cb and Cr: a dark green.
+    QTest::newRow("YCbCr 4:2:0 in one Zstandard strip")
+        << "YCbCr 4:2:0 in one Zstandard strip" << QSize(9216, 9215) << qRgb(0, 135, 0);
+    QTest::newRow("small page in a larger tile")
+        << "small page in a larger tile" << QSize(64, 64) << qRgb(0, 0, 0);
+  }
+  void packedPagesRead() {
+    QFETCH(QString, what);
+    QFETCH(QSize, size);
+    QFETCH(QRgb, level);
+    QByteArray bytes = layouts::PackedPage(what);
+    QVERIFY(bytes.size() <= 4096);
+    for (const QSize want : {QSize(848, 848).boundedTo(size), size}) {
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::ReadOnly);
+      core::ScanSource source(buffer);
+      QVERIFY2(source.ok(), qPrintable(source.error()));
+      QCOMPARE(source.size(), size);
+      if (want == size && size.width() > 1000) continue;  // a gigabyte at full size
+      const core::ScanLoad load = source.read(want.width(), want.height());
+      QVERIFY2(!load.image.isNull(), qPrintable(load.error));
+      for (const QPoint at : {QPoint(0, 0), QPoint(want.width() / 2, want.height() / 2),
+                              QPoint(want.width() - 1, want.height() - 1)}) {
+        QCOMPARE(load.image.pixel(at) & 0xffffff, level & 0xffffff);
+      }
+    }
+  }
+
+  // Layouts that libtiff converts, read in bands: a page in one strip
+  // larger than a band, read row by row, also where its last row of blocks
+  // of subsampled colour is only half there; strips that split a row of
+  // blocks unevenly; tiles that reach past the page. Each reads as libtiff
+  // reads the whole page at once, or, where libtiff's own conversion
+  // shears tiles that reach past the page, as the samples stored.
+  void libtiffConversionsInBands_data() {
+    QTest::addColumn<int>("photometric");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<bool>("planar");
+    QTest::addColumn<QSize>("subsampling");  // YCbCr only
+    QTest::addColumn<QSize>("page");
+    QTest::addColumn<int>("rowsPerStrip");  // 0 for tiles
+    QTest::addColumn<int>("tile");
+    QTest::addColumn<bool>("asLibtiff");
+    const int ycc = PHOTOMETRIC_YCBCR;
+    const int black = PHOTOMETRIC_MINISBLACK;
+    QTest::newRow("YCbCr 4:2:0 in one strip, odd height")
+        << ycc << 8 << 3 << false << QSize(2, 2) << QSize(1601, 2001) << 2001 << 0 << true;
+    QTest::newRow("YCbCr 4:2:0 in strips, odd height")
+        << ycc << 8 << 3 << false << QSize(2, 2) << QSize(1601, 2001) << 1800 << 0 << true;
+    QTest::newRow("YCbCr 4:2:0 in strips of an odd height")
+        << ycc << 8 << 3 << false << QSize(2, 2) << QSize(1601, 2001) << 1801 << 0 << true;
+    // libtiff's own reading takes a row of blocks for four rows of whole
+    // bytes, and so leaves the end of the strip, in its last row of
+    // blocks, unread; all of it is read here.
+    QTest::newRow("YCbCr 4:4 with an odd count of blocks across")
+        << ycc << 8 << 3 << false << QSize(4, 4) << QSize(3329, 2224) << 2224 << 0 << true;
+    QTest::newRow("YCbCr 4:2:0 tiles past the page")
+        << ycc << 8 << 3 << false << QSize(2, 2) << QSize(301, 203) << 0 << 32 << true;
+    QTest::newRow("signed RGB in planes of 4.3 MB")
+        << int(PHOTOMETRIC_RGB) << 8 << 3 << true << QSize() << QSize(1201, 1201) << 1201 << 0
+        << true;
+    QTest::newRow("signed 16-bit gray tiles past the page")
+        << black << 16 << 1 << false << QSize() << QSize(301, 203) << 0 << 64 << false;
+    QTest::newRow("signed gray and a second sample in tiles past the page")
+        << black << 8 << 2 << false << QSize() << QSize(301, 203) << 0 << 48 << false;
+  }
+  void libtiffConversionsInBands() {
+    QFETCH(int, photometric);
+    QFETCH(int, bits);
+    QFETCH(int, samples);
+    QFETCH(bool, planar);
+    QFETCH(QSize, subsampling);
+    QFETCH(QSize, page);
+    QFETCH(int, rowsPerStrip);
+    QFETCH(int, tile);
+    QFETCH(bool, asLibtiff);
+    const QString path = Path("converted.tif");
+    QFile::remove(path);
+    const QByteArray file = QFile::encodeName(path);
+    const auto close = [](TIFF* t) { TIFFClose(t); };
+    {
+      std::unique_ptr<TIFF, decltype(close)> t(TIFFOpen(file.constData(), "w"), close);
+      QVERIFY(t);
+      TIFF* w = t.get();
+      TIFFSetField(w, TIFFTAG_IMAGEWIDTH, uint32_t(page.width()));
+      TIFFSetField(w, TIFFTAG_IMAGELENGTH, uint32_t(page.height()));
+      TIFFSetField(w, TIFFTAG_BITSPERSAMPLE, uint16_t(bits));
+      TIFFSetField(w, TIFFTAG_SAMPLESPERPIXEL, uint16_t(samples));
+      TIFFSetField(w, TIFFTAG_PHOTOMETRIC, uint16_t(photometric));
+      TIFFSetField(w, TIFFTAG_PLANARCONFIG, planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+      TIFFSetField(w, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+      if (photometric == PHOTOMETRIC_YCBCR) {
+        TIFFSetField(w, TIFFTAG_YCBCRSUBSAMPLING, uint16_t(subsampling.width()),
+                     uint16_t(subsampling.height()));
+      } else {
+        // libtiff converts signed samples; here they are unsigned.
+        TIFFSetField(w, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_INT);
+      }
+      if (samples == 2) {
+        const uint16_t unspecified = EXTRASAMPLE_UNSPECIFIED;
+        TIFFSetField(w, TIFFTAG_EXTRASAMPLES, uint16_t(1), &unspecified);
+      }
+      if (tile) {
+        TIFFSetField(w, TIFFTAG_TILEWIDTH, uint32_t(tile));
+        TIFFSetField(w, TIFFTAG_TILELENGTH, uint32_t(tile));
+      } else {
+        TIFFSetField(w, TIFFTAG_ROWSPERSTRIP, uint32_t(rowsPerStrip));
+      }
+      // Samples that differ from byte to byte and from strip to strip.
+      uint32_t seed = 1;
+      const uint32_t chunks = tile ? TIFFNumberOfTiles(w) : TIFFNumberOfStrips(w);
+      for (uint32_t i = 0; i < chunks; ++i) {
+        const uint32_t rows =
+            tile ? 0
+                 : std::min<uint32_t>(
+                       rowsPerStrip,
+                       page.height() -
+                           i % ((page.height() + rowsPerStrip - 1) / rowsPerStrip) * rowsPerStrip);
+        std::vector<uint8_t> data(std::size_t(tile ? TIFFTileSize(w) : TIFFVStripSize(w, rows)));
+        for (std::size_t k = 0; k < data.size(); ++k) {
+          seed = seed * 1103515245u + 12345u;
+          data[k] = uint8_t(k / 5 + i * 31 + (seed >> 20 & 15));
+        }
+        const tmsize_t n = tmsize_t(data.size());
+        QVERIFY((tile ? TIFFWriteEncodedTile(w, i, data.data(), n)
+                      : TIFFWriteEncodedStrip(w, i, data.data(), n)) == n);
+      }
+    }
+    std::unique_ptr<TIFF, decltype(close)> t(TIFFOpen(file.constData(), "r"), close);
+    QVERIFY(t);
+    QImage expected(page, asLibtiff ? QImage::Format_RGB32 : QImage::Format_Grayscale8);
+    if (asLibtiff) {
+      std::vector<uint32_t> raster(std::size_t(page.width()) * page.height());
+      QVERIFY(TIFFReadRGBAImageOriented(t.get(), uint32_t(page.width()), uint32_t(page.height()),
+                                        raster.data(), ORIENTATION_TOPLEFT, 1));
+      for (int y = 0; y < page.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(expected.scanLine(y));
+        for (int x = 0; x < page.width(); ++x) {
+          const uint32_t v = raster[std::size_t(y) * page.width() + x];
+          line[x] = qRgb(int(TIFFGetR(v)), int(TIFFGetG(v)), int(TIFFGetB(v)));
+        }
+      }
+    } else {
+      // The first sample of each pixel (the high byte of 16 bits), tile by tile.
+      std::vector<uint8_t> data(std::size_t(TIFFTileSize(t.get())));
+      for (int y0 = 0; y0 < page.height(); y0 += tile) {
+        for (int x0 = 0; x0 < page.width(); x0 += tile) {
+          QVERIFY(TIFFReadTile(t.get(), data.data(), uint32_t(x0), uint32_t(y0), 0, 0) >= 0);
+          for (int y = y0; y < std::min(page.height(), y0 + tile); ++y) {
+            for (int x = x0; x < std::min(page.width(), x0 + tile); ++x) {
+              const std::size_t at = (std::size_t(y - y0) * tile + (x - x0)) * samples;
+              expected.scanLine(y)[x] =
+                  bits == 16 ? uint8_t(reinterpret_cast<const uint16_t*>(data.data())[at] >> 8)
+                             : data[at];
+            }
+          }
+        }
+      }
+    }
+    // Where libtiff's own reading leaves the last row of blocks partly
+    // unread, the rows above it are compared.
+    if (photometric == PHOTOMETRIC_YCBCR &&
+        TIFFVStripSize64(t.get(), uint32_t(subsampling.height())) %
+                uint64_t(subsampling.height()) !=
+            0) {
+      const core::ScanLoad load = core::LoadScanFile(file);
+      QVERIFY2(!load.image.isNull(), qPrintable(load.error));
+      const int above = page.height() - subsampling.height();
+      QCOMPARE(layouts::MaxDifference(load.image.copy(0, 0, page.width(), above),
+                                      expected.copy(0, 0, page.width(), above)),
+               0);
+      return;
+    }
+    const QString off = ReadsBack(path, expected, 0, Shrunk(page));
+    QVERIFY2(off.isEmpty(), qPrintable(off));
   }
 
   // A blank page compresses as far as its compression goes, and still

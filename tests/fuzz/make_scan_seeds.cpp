@@ -2,8 +2,9 @@
 // the only argument: small TIFFs in several layouts and compressions, and
 // JPEGs baseline and progressive, gray, colour and CMYK, one with EXIF; and
 // odd ones: palette indices that straddle bytes, an orientation out of
-// range, a tag libtiff reports as an error, a JPEG of too many scans, and
-// tiny files that claim huge pages.
+// range, a tag libtiff reports as an error, a JPEG of too many scans, tiny
+// files that claim huge pages, and tiny files of large pages packed as
+// densely as their compression goes.
 #include <tiffio.h>
 
 #include <QDir>
@@ -96,12 +97,22 @@ int main(int argc, char** argv) {
                             nullptr) &&
          ok;
   }
-  // Files of a few hundred bytes that claim pages far beyond their data.
+  // Files of a few KB that claim pages far beyond their data, or that their
+  // data fill as densely as they can.
+  const auto fileName = [](QString name) {
+    const bool jpeg = name.endsWith("JPEG");
+    name.replace(' ', '-').replace(':', '-');
+    return name + (jpeg ? ".jpg" : ".tif");
+  };
   for (const QString& name : layouts::OutsizedClaimNames()) {
-    QString file = name;
-    file.replace(' ', '-');
-    file += name.endsWith("JPEG") ? ".jpg" : ".tif";
-    ok = save(qPrintable(file), layouts::OutsizedClaim(name)) && ok;
+    ok = save(qPrintable(fileName(name)), layouts::OutsizedClaim(name)) && ok;
+  }
+  // Smaller than the largest a file of 4 KB can hold, and with the window a
+  // Zstandard encoder would choose for them rather than the largest: under
+  // the sanitizers each would cost a second, and every input made from them
+  // as much. The fuzzer may grow them.
+  for (const QString& name : layouts::PackedPageNames()) {
+    ok = save(qPrintable(fileName(name)), layouts::PackedPage(name, 320, 17)) && ok;
   }
   return ok ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QTemporaryFile>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -521,39 +522,130 @@ QByteArray TinyTiff(const TinyPage& page) {
   std::vector<IfdEntry> entries = {{256, 4, 1, page.width},       {257, 4, 1, page.height},
                                    {258, 3, 1, page.bits},        {259, 3, 1, page.compression},
                                    {262, 3, 1, page.photometric}, {277, 3, 1, page.samples}};
+  if (page.sampleFormat != 1) entries.push_back({339, 3, 1, page.sampleFormat});
   if (ycbcr) entries.push_back({530, 3, 2, 2 | 2 << 16});
-  const uint32_t dataAt = 8 + 2 + 12 * uint32_t(entries.size() + (page.tile ? 4 : 3)) + 4;
+  const auto across = [](uint32_t size, uint32_t side) { return (size + side - 1) / side; };
+  const uint32_t rowsPerStrip = page.rowsPerStrip ? page.rowsPerStrip : page.height;
+  const uint32_t chunks = page.tile ? across(page.width, page.tile) * across(page.height, page.tile)
+                                    : across(page.height, rowsPerStrip);
+  const uint32_t directoryEnd = 8 + 2 + 12 * uint32_t(entries.size() + (page.tile ? 4 : 3)) + 4;
+  // Several strips or tiles have their offsets and sizes after the
+  // directory, every one of them the same data.
+  const uint32_t dataAt = directoryEnd + (chunks > 1 ? 8 * chunks : 0);
   const auto count = uint32_t(page.data.size());
+  const uint32_t offsets = chunks > 1 ? directoryEnd : dataAt;
+  const uint32_t counts = chunks > 1 ? directoryEnd + 4 * chunks : count;
   if (page.tile) {
     entries.push_back({322, 4, 1, page.tile});
     entries.push_back({323, 4, 1, page.tile});
-    entries.push_back({324, 4, 1, dataAt});
-    entries.push_back({325, 4, 1, count});
+    entries.push_back({324, 4, chunks, offsets});
+    entries.push_back({325, 4, chunks, counts});
   } else {
-    entries.push_back({273, 4, 1, dataAt});
-    entries.push_back({278, 4, 1, page.height});
-    entries.push_back({279, 4, 1, count});
+    entries.push_back({273, 4, chunks, offsets});
+    entries.push_back({278, 4, 1, rowsPerStrip});
+    entries.push_back({279, 4, chunks, counts});
   }
   std::sort(entries.begin(), entries.end(),
             [](const IfdEntry& a, const IfdEntry& b) { return a.tag < b.tag; });
-  return HeaderAndDirectory(entries) + page.data;
+  QByteArray out = HeaderAndDirectory(entries);
+  if (chunks > 1) {
+    for (uint32_t i = 0; i < chunks; ++i) AppendU32(out, dataAt);
+    for (uint32_t i = 0; i < chunks; ++i) AppendU32(out, count);
+  }
+  return out + page.data;
 }
 
+QByteArray ZstdZeros(qint64 bytes, int windowLog) {
+  QByteArray out("\x28\xb5\x2f\xfd", 4);
+  // No content size, no single segment: the window is declared on its own.
+  out.append('\0');
+  out.append(char((windowLog - 10) << 3));
+  const qint64 most = std::min<qint64>(qint64{1} << windowLog, 128 * 1024);
+  for (qint64 left = bytes; left > 0;) {
+    const qint64 n = std::min(left, most);
+    left -= n;
+    // A block of one repeated byte: its size, type 1, and whether it is the last.
+    const auto header = uint32_t(n << 3 | 1 << 1 | (left == 0 ? 1 : 0));
+    out.append(char(header & 0xff));
+    out.append(char((header >> 8) & 0xff));
+    out.append(char((header >> 16) & 0xff));
+    out.append('\0');
+  }
+  return out;
+}
+
+namespace {
+
+// The stored data of one blank tile of side x side pixels, as libtiff's own
+// encoder writes it (WebP lossless, say).
+QByteArray EncodedBlankTile(uint16_t compression, uint32_t side, uint16_t samples) {
+  QTemporaryFile file;
+  if (!file.open()) return {};
+  const QByteArray path = QFile::encodeName(file.fileName());
+  {
+    std::unique_ptr<TIFF, TiffCloser> t(TIFFOpen(path.constData(), "w"));
+    if (!t) return {};
+    TIFFSetField(t.get(), TIFFTAG_IMAGEWIDTH, side);
+    TIFFSetField(t.get(), TIFFTAG_IMAGELENGTH, side);
+    TIFFSetField(t.get(), TIFFTAG_TILEWIDTH, side);
+    TIFFSetField(t.get(), TIFFTAG_TILELENGTH, side);
+    TIFFSetField(t.get(), TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(t.get(), TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+    TIFFSetField(t.get(), TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t.get(), TIFFTAG_PHOTOMETRIC,
+                 samples == 1 ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+    TIFFSetField(t.get(), TIFFTAG_COMPRESSION, compression);
+    if (compression == COMPRESSION_WEBP) TIFFSetField(t.get(), TIFFTAG_WEBP_LOSSLESS, 1);
+    std::vector<uint8_t> blank(std::size_t(side) * side * samples, 0);
+    if (TIFFWriteEncodedTile(t.get(), 0, blank.data(), tmsize_t(blank.size())) < 0) return {};
+  }
+  std::unique_ptr<TIFF, TiffCloser> t(TIFFOpen(path.constData(), "r"));
+  if (!t) return {};
+  QByteArray raw(qsizetype(TIFFGetStrileByteCount(t.get(), 0)), '\0');
+  if (TIFFReadRawTile(t.get(), 0, raw.data(), raw.size()) != raw.size()) return {};
+  return raw;
+}
+
+// Pads stored data with zeros to `size` bytes: the decoders stop where their
+// own stream ends.
+QByteArray PaddedTo(QByteArray data, qsizetype size) {
+  if (data.size() < size) data.append(QByteArray(size - data.size(), '\0'));
+  return data;
+}
+
+}  // namespace
+
 QStringList OutsizedClaimNames() {
-  return {"6913 extra samples",  "16385 extra samples",        "unknown compression",
-          "one Deflate tile",    "YCbCr in one Deflate strip", "strip past the end",
-          "fax strip cut short", "fax tile ending early",      "arithmetic JPEG"};
+  return {"6913 extra samples",
+          "16385 extra samples",
+          "unknown compression",
+          "old-style JPEG of 6914 samples",
+          "one Deflate tile",
+          "YCbCr in one Deflate strip",
+          "strip past the end",
+          "fax strip cut short",
+          "fax tile ending early",
+          "arithmetic JPEG",
+          "Zstandard strips sharing one frame",
+          "Zstandard tiles sharing one frame",
+          "Deflate tiles sharing one stream",
+          "WebP tiles sharing one picture",
+          "arithmetic JPEG tiles sharing one stream",
+          "Zstandard tile far larger than its page",
+          "gray tile far larger than its page",
+          "WebP tile far larger than its page"};
 }
 
 QByteArray OutsizedClaim(const QString& name) {
   TinyPage page;
   // A zlib stream of 4096 zero bytes (qCompress puts the length first).
   const QByteArray deflated = qCompress(QByteArray(4096, '\0')).mid(4);
-  if (name.endsWith(" extra samples") || name == "unknown compression") {
+  if (name.endsWith(" extra samples") || name == "unknown compression" ||
+      name.startsWith("old-style JPEG")) {
     page.width = 65303;
     page.height = 1;
     page.samples = name.startsWith("16385") ? 16386 : 6914;
-    page.compression = name == "unknown compression" ? 17 : 1;
+    page.compression = name == "unknown compression" ? 17 : name.startsWith("old-style") ? 6 : 1;
     page.data = QByteArray(16, '\x80');
   } else if (name == "one Deflate tile") {
     page.bits = 16;
@@ -588,10 +680,99 @@ QByteArray OutsizedClaim(const QString& name) {
     layout.progressive = true;
     layout.arithmetic = true;
     return ClaimingSize(JpegBytes(layout, Gradient(true, 64, 48)), 16384, 16384);
+  } else if (name == "Zstandard strips sharing one frame") {
+    // Each strip alone could be this frame's; 13 of them at once, each read
+    // through a decoder that keeps a 128 MiB window, could not.
+    page.compression = 50000;  // COMPRESSION_ZSTD
+    page.rowsPerStrip = 1261;
+    page.data = ZstdZeros(qint64{1261} * page.width, 27);
+  } else if (name == "Zstandard tiles sharing one frame") {
+    page.compression = 50000;
+    page.tile = 4096;
+    page.data = ZstdZeros(qint64{4096} * 4096, 27);
+  } else if (name == "Deflate tiles sharing one stream") {
+    page.compression = 8;
+    page.tile = 1024;
+    page.data = qCompress(QByteArray(1024 * 1024, '\0'), 9).mid(4);
+  } else if (name == "WebP tiles sharing one picture") {
+    page.samples = 3;
+    page.photometric = 2;      // PHOTOMETRIC_RGB
+    page.compression = 50001;  // COMPRESSION_WEBP
+    page.tile = 1024;
+    page.data = PaddedTo(EncodedBlankTile(COMPRESSION_WEBP, 1024, 3), 96);
+  } else if (name == "arithmetic JPEG tiles sharing one stream") {
+    page.width = 8192;
+    page.height = 8192;
+    page.compression = 7;  // COMPRESSION_JPEG
+    page.tile = 1024;
+    Jpeg layout;
+    layout.arithmetic = true;
+    QImage blank(1024, 1024, QImage::Format_Grayscale8);
+    blank.fill(0);
+    // As long as a tile of its size must be to pass on its own.
+    page.data = PaddedTo(JpegBytes(layout, blank), 2048);
+  } else if (name.endsWith(" far larger than its page")) {
+    page.width = 64;
+    page.height = 64;
+    if (name.startsWith("WebP")) {
+      page.samples = 3;
+      page.photometric = 2;
+      page.compression = 50001;
+      page.tile = 5600;
+      page.data = PaddedTo(EncodedBlankTile(COMPRESSION_WEBP, 5600, 3), 2880);
+    } else {
+      const bool rgb = name.startsWith("Zstandard");
+      page.bits = rgb ? 16 : 8;
+      page.samples = rgb ? 3 : 1;
+      page.photometric = rgb ? 2 : 1;
+      page.compression = 50000;
+      page.tile = rgb ? 4608 : 11264;
+      page.data = ZstdZeros(qint64{page.tile} * page.tile * page.samples * page.bits / 8, 27);
+    }
   } else {
     return {};
   }
   return TinyTiff(page);
+}
+
+QStringList PackedPageNames() {
+  return {"signed gray in one Zstandard strip", "YCbCr 4:2:0 in one Zstandard strip",
+          "small page in a larger tile"};
+}
+
+QByteArray PackedPage(const QString& name, int mostBytes, int windowLog) {
+  TinyPage page;
+  page.compression = 50000;  // COMPRESSION_ZSTD
+  if (name == "small page in a larger tile") {
+    page.width = 64;
+    page.height = 64;
+    page.bits = 16;
+    page.samples = 3;
+    page.photometric = 2;
+    page.tile = 256;
+    page.data = ZstdZeros(qint64{256} * 256 * 6, windowLog);
+    return TinyTiff(page);
+  }
+  const bool ycbcr = name == "YCbCr 4:2:0 in one Zstandard strip";
+  if (!ycbcr && name != "signed gray in one Zstandard strip") return {};
+  if (ycbcr) {
+    page.samples = 3;
+    page.photometric = 6;
+  } else {
+    page.sampleFormat = 2;  // SAMPLEFORMAT_INT, read through libtiff's RGBA interface
+  }
+  QByteArray best;
+  for (uint32_t side = 256;; side += 256) {
+    page.width = side;
+    // YCbCr: the last row of blocks half there, six bytes for each block of
+    // 2 x 2 pixels.
+    page.height = ycbcr ? side - 1 : side;
+    const qint64 bytes = ycbcr ? qint64{side / 2} * (side / 2) * 6 : qint64{side} * side;
+    page.data = ZstdZeros(bytes, windowLog);
+    QByteArray file = TinyTiff(page);
+    if (file.size() > mostBytes) return best;
+    best = std::move(file);
+  }
 }
 
 QByteArray DirectoryFirst(const QString& path) {

@@ -79,30 +79,51 @@ namespace layouts {
 // the file all the same.
 QByteArray UnknownTypeTagTiff();
 
-// A TIFF of a few hundred bytes whose directory describes a large page in
-// one strip or one tile that holds `data`, as a hostile file may be made.
+// A TIFF of a few KB whose directory describes a large page in strips or
+// tiles that are all read from the same `data`, as a hostile file may be
+// made.
 struct TinyPage {
   uint32_t width = 16384;
   uint32_t height = 16384;
   uint16_t bits = 8;
   uint16_t samples = 1;
-  uint16_t compression = 1;  // COMPRESSION_NONE
-  uint16_t photometric = 1;  // PHOTOMETRIC_MINISBLACK; YCbCr is subsampled 2 x 2
-  uint32_t tile = 0;         // tile side; 0 for one strip
+  uint16_t sampleFormat = 1;  // SAMPLEFORMAT_UINT
+  uint16_t compression = 1;   // COMPRESSION_NONE
+  uint16_t photometric = 1;   // PHOTOMETRIC_MINISBLACK; YCbCr is subsampled 2 x 2
+  uint32_t tile = 0;          // tile side; 0 for strips
+  uint32_t rowsPerStrip = 0;  // 0: the page in one strip
   QByteArray data;
 };
 QByteArray TinyTiff(const TinyPage& page);
 
-// Files of a few hundred bytes that claim pages far larger than their data
-// could fill, one of each kind that has cost a reader a gigabyte or
-// seconds: a gray row of thousands of extra samples (also in a compression
-// libtiff does not know), a 16384 x 16384 page
-// in one Deflate tile, YCbCr in one Deflate strip, a strip that runs past
-// the end of the file, fax data cut short, fax data that end long before
-// the end of their tile, and an arithmetic-coded JPEG. By name; unknown
-// names give nothing.
+// A Zstandard frame that decodes to `bytes` zero bytes in blocks of one
+// repeated byte (4 bytes for each 128 KiB), declaring a window of
+// 2^windowLog bytes and no content size: the densest data Zstandard has,
+// and a decoder that keeps the whole window.
+QByteArray ZstdZeros(qint64 bytes, int windowLog);
+
+// Files of a few KB that claim pages far larger than their data could
+// fill, or that would cost far more to read than they hold, one of each
+// kind that has cost a reader a gigabyte or seconds: a gray row of
+// thousands of extra samples (also in a compression libtiff does not know,
+// and in old-style JPEG), a 16384 x 16384 page in one Deflate tile, YCbCr in
+// one Deflate strip, a strip that runs past the end of the file, fax data
+// cut short, fax data that end long before the end of their tile, an
+// arithmetic-coded JPEG; strips or tiles that all share one small stream
+// (Zstandard, Deflate, WebP, arithmetic JPEG); a tile far larger than its
+// page. By name; unknown names give nothing.
 QStringList OutsizedClaimNames();
 QByteArray OutsizedClaim(const QString& name);
+
+// Files of at most mostBytes whose pages their data can fill, packed as
+// densely as their compression goes, in the layouts that cost a reader most:
+// a tall single Zstandard strip read through libtiff's own conversion
+// (signed gray, YCbCr 4:2:0), a small page in a tile of the usual size. The
+// pages are as large as the file allows, in steps of 256 pixels, their
+// Zstandard frames declaring a window of 2^windowLog bytes. Each reads as a
+// page of one level. By name; unknown names give nothing.
+QStringList PackedPageNames();
+QByteArray PackedPage(const QString& name, int mostBytes = 4096, int windowLog = 27);
 
 // The first page of an 8-bit gray TIFF (striped or tiled, compressed without
 // tables) rewritten with its directory ahead of the image data, as many
