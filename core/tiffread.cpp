@@ -299,6 +299,7 @@ struct StoredData {
   uint64_t decoded = 0;   // what all of them decode to
   uint64_t largestStored = 0;
   uint64_t largestDecoded = 0;
+  uint32_t count = 0;  // strips or tiles
 };
 
 // The length of the union of byte ranges: data that several strips or tiles
@@ -353,6 +354,7 @@ bool StoredBytesFill(TIFF* tif, const Storage& s, uint64_t fileSize, StoredData*
     }
   }
   const uint32_t count = s.tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+  data->count = count;
   const uint32_t stripsPerPlane = s.tiled ? 1 : (s.height + s.bandRows - 1) / s.bandRows;
   // Old-style JPEG files often count their strips wrong, and libtiff reads
   // them on its own terms: their blocks are held against the whole file.
@@ -432,6 +434,9 @@ class TiffDecoder final : public ScanDecoder {
   // a strip, or tiles of tileStride bytes one after another.
   void convertRows(const uint8_t* const* band, qint64 tileStride, uint32_t skip, uint32_t n,
                    uint32_t* raster, PictureRows& rows) const;
+  // The raster that convertRows converts into; null, with the reason, when there
+  // is no memory for it.
+  Buffer newRaster(QString* error) const;
   bool readStrips(Opened& file, PictureRows& rows, QString* error) const;
   bool readTiles(Opened& file, PictureRows& rows, QString* error) const;
   bool readPart(Opened& file, PictureRows& rows, QString* error) const;
@@ -451,7 +456,7 @@ class TiffDecoder final : public ScanDecoder {
   Storage stored_;
   bool jpegRgb_ = false;   // libjpeg is to give RGB for YCbCr
   bool rowByRow_ = false;  // strips too large for a band are read by scanline
-  qint64 bandBytes_ = 0;
+  qint64 bandBytes_ = 0;   // the buffers of a band, all planes
   StoredData data_;
   Layout layout_ = Layout::Gray;
   bool gray_ = true;  // the picture is gray
@@ -615,7 +620,9 @@ bool TiffDecoder::chooseLayout(QString* error) {
     const bool wholeBlocks = (s.bandRows % blockRows_ == 0 || s.bandRows >= s.height) &&
                              blockBytes_ == s.rowBytes * blockRows_;
     rowByRow_ = s.rowBytes * s.bandRows * planes_ > kStripBandBytes && wholeBlocks;
-    bandBytes_ = s.rowBytes * (rowByRow_ ? blockRows_ : s.bandRows + blockRows_ - 1) * planes_;
+    // Whole rows of blocks, which need not split into rows of whole bytes.
+    const uint32_t band = rowByRow_ ? blockRows_ : s.bandRows;
+    bandBytes_ = blockBytes_ * ((band + blockRows_ - 1) / blockRows_) * planes_;
   }
   return true;
 }
@@ -797,9 +804,7 @@ uint64_t TiffDecoder::bytesEachThread() const {
   // Its band and tile buffers, the stored data libtiff reads a strip or
   // tile into, and its handle's table of where they lie.
   const uint64_t tile = stored_.tiled ? uint64_t(stored_.tileBytes) : 0;
-  const uint64_t table = uint64_t{stored_.tiled ? TIFFNumberOfTiles(main_->tif.get())
-                                                : TIFFNumberOfStrips(main_->tif.get())} *
-                         16;
+  const uint64_t table = uint64_t{data_.count} * 16;
   return uint64_t(bandBytes_) + tile + data_.largestStored + table + decoder;
 }
 
@@ -879,6 +884,12 @@ void TiffDecoder::unpackRows(const uint8_t* const* band, qint64 stride, uint32_t
   }
 }
 
+Buffer TiffDecoder::newRaster(QString* error) const {
+  Buffer raster = Cleared(std::size_t(stored_.width) * rasterRows_ * 4);
+  if (!raster) *error = QStringLiteral("not enough memory for the picture");
+  return raster;
+}
+
 void TiffDecoder::convertRows(const uint8_t* const* band, qint64 tileStride, uint32_t skip,
                               uint32_t n, uint32_t* raster, PictureRows& rows) const {
   TIFFRGBAImage* img = rgba_.get();
@@ -948,7 +959,7 @@ bool ReadRows(TIFF* tif, uint8_t* buffer, qint64 stride, uint32_t from, uint32_t
               uint32_t height, uint16_t plane) {
   const bool past = to > height;
   uint32_t rowsPerStrip = height;
-  TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+  if (past) TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
   bool ok = true;
   for (uint32_t y = from; y < to && ok; ++y) {
     if (y == height) {
@@ -1015,19 +1026,15 @@ bool TiffDecoder::readStrips(Opened& file, PictureRows& rows, QString* error) co
     const auto want = static_cast<tmsize_t>(TIFFVStripSize64(tif, n));
     return want > 0 && TIFFReadEncodedStrip(tif, strip, buffer, want) >= want;
   };
-  // Whole rows of blocks, which need not split into rows of whole bytes.
-  const std::size_t bufferBytes = std::size_t(blockBytes_) * ((band + blockRows_ - 1) / blockRows_);
+  const auto bufferBytes = std::size_t(bandBytes_ / planes_);
   if (!rgba) {
     return readBands(file, s.bandRows, band, bufferBytes, rows, error, readPlane,
                      [&](const uint8_t* const* planes, uint32_t skip, uint32_t n) {
                        unpackRows(planes, s.rowBytes, skip, n, rows);
                      });
   }
-  const Buffer raster = Cleared(std::size_t(s.width) * rasterRows_ * 4);
-  if (!raster) {
-    *error = QStringLiteral("not enough memory for the picture");
-    return false;
-  }
+  const Buffer raster = newRaster(error);
+  if (!raster) return false;
   auto* pixels = reinterpret_cast<uint32_t*>(raster.get());
   return readBands(file, s.bandRows, band, bufferBytes, rows, error, readPlane,
                    [&](const uint8_t* const* planes, uint32_t skip, uint32_t n) {
@@ -1065,14 +1072,11 @@ bool TiffDecoder::readTiles(Opened& file, PictureRows& rows, QString* error) con
   };
   if (layout_ == Layout::Rgba) {
     // libtiff converts the tiles one by one, as they are stored.
-    const Buffer raster = Cleared(std::size_t(s.width) * rasterRows_ * 4);
-    if (!raster) {
-      *error = QStringLiteral("not enough memory for the picture");
-      return false;
-    }
+    const Buffer raster = newRaster(error);
+    if (!raster) return false;
     auto* pixels = reinterpret_cast<uint32_t*>(raster.get());
     return readBands(
-        file, tileHeight, tileHeight, std::size_t(s.tileBytes) * across, rows, error,
+        file, tileHeight, tileHeight, std::size_t(bandBytes_ / planes_), rows, error,
         [&](uint32_t y, uint32_t, int plane, uint8_t* buffer) {
           for (uint32_t t = 0; t < across; ++t) {
             if (!readTile(t * tileWidth, y, plane, buffer + t * s.tileBytes)) return false;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <numeric>
 #include <vector>
 // clang-format off
 #include <jpeglib.h>
@@ -499,6 +500,47 @@ QByteArray HeaderAndDirectory(const std::vector<IfdEntry>& entries) {
   return out;
 }
 
+// A classic TIFF of one directory: `entries` and the tags that place its
+// strips (of `rows` rows, when tileWidth is 0) or tiles (tileWidth x rows),
+// whose data follow it, each blob once: strip or tile i is
+// blobs[blobOf[i]]. The offsets and byte counts of several strips or tiles
+// lie between the directory and the data.
+QByteArray WithChunks(std::vector<IfdEntry> entries, uint32_t tileWidth, uint32_t rows,
+                      const std::vector<QByteArray>& blobs, const std::vector<uint32_t>& blobOf) {
+  const bool tiled = tileWidth != 0;
+  const auto chunks = uint32_t(blobOf.size());
+  const uint32_t directoryEnd = 8 + 2 + 12 * uint32_t(entries.size() + (tiled ? 4 : 3)) + 4;
+  std::vector<uint32_t> blobAt;
+  uint32_t at = directoryEnd + (chunks > 1 ? 8 * chunks : 0);
+  for (const QByteArray& blob : blobs) {
+    blobAt.push_back(at);
+    at += uint32_t(blob.size());
+  }
+  const auto offset = [&](uint32_t i) { return blobAt[blobOf[i]]; };
+  const auto count = [&](uint32_t i) { return uint32_t(blobs[blobOf[i]].size()); };
+  const uint32_t offsets = chunks > 1 ? directoryEnd : offset(0);
+  const uint32_t counts = chunks > 1 ? directoryEnd + 4 * chunks : count(0);
+  if (tiled) {
+    entries.push_back({322, 4, 1, tileWidth});
+    entries.push_back({323, 4, 1, rows});
+    entries.push_back({324, 4, chunks, offsets});
+    entries.push_back({325, 4, chunks, counts});
+  } else {
+    entries.push_back({273, 4, chunks, offsets});
+    entries.push_back({278, 4, 1, rows});
+    entries.push_back({279, 4, chunks, counts});
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const IfdEntry& a, const IfdEntry& b) { return a.tag < b.tag; });
+  QByteArray out = HeaderAndDirectory(entries);
+  if (chunks > 1) {
+    for (uint32_t i = 0; i < chunks; ++i) AppendU32(out, offset(i));
+    for (uint32_t i = 0; i < chunks; ++i) AppendU32(out, count(i));
+  }
+  for (const QByteArray& blob : blobs) out += blob;
+  return out;
+}
+
 }  // namespace
 
 QByteArray UnknownTypeTagTiff() {
@@ -528,31 +570,9 @@ QByteArray TinyTiff(const TinyPage& page) {
   const uint32_t rowsPerStrip = page.rowsPerStrip ? page.rowsPerStrip : page.height;
   const uint32_t chunks = page.tile ? across(page.width, page.tile) * across(page.height, page.tile)
                                     : across(page.height, rowsPerStrip);
-  const uint32_t directoryEnd = 8 + 2 + 12 * uint32_t(entries.size() + (page.tile ? 4 : 3)) + 4;
-  // Several strips or tiles have their offsets and sizes after the
-  // directory, every one of them the same data.
-  const uint32_t dataAt = directoryEnd + (chunks > 1 ? 8 * chunks : 0);
-  const auto count = uint32_t(page.data.size());
-  const uint32_t offsets = chunks > 1 ? directoryEnd : dataAt;
-  const uint32_t counts = chunks > 1 ? directoryEnd + 4 * chunks : count;
-  if (page.tile) {
-    entries.push_back({322, 4, 1, page.tile});
-    entries.push_back({323, 4, 1, page.tile});
-    entries.push_back({324, 4, chunks, offsets});
-    entries.push_back({325, 4, chunks, counts});
-  } else {
-    entries.push_back({273, 4, chunks, offsets});
-    entries.push_back({278, 4, 1, rowsPerStrip});
-    entries.push_back({279, 4, chunks, counts});
-  }
-  std::sort(entries.begin(), entries.end(),
-            [](const IfdEntry& a, const IfdEntry& b) { return a.tag < b.tag; });
-  QByteArray out = HeaderAndDirectory(entries);
-  if (chunks > 1) {
-    for (uint32_t i = 0; i < chunks; ++i) AppendU32(out, dataAt);
-    for (uint32_t i = 0; i < chunks; ++i) AppendU32(out, count);
-  }
-  return out + page.data;
+  // Every strip or tile is the same data.
+  return WithChunks(entries, page.tile, page.tile ? page.tile : rowsPerStrip, {page.data},
+                    std::vector<uint32_t>(chunks, 0));
 }
 
 QByteArray ZstdZeros(qint64 bytes, int windowLog) {
@@ -808,38 +828,9 @@ QByteArray DirectoryFirst(const QString& path) {
   std::vector<IfdEntry> entries = {{256, 4, 1, width},       {257, 4, 1, height},
                                    {258, 3, 1, 8},           {259, 3, 1, compression},
                                    {262, 3, 1, photometric}, {277, 3, 1, 1}};
-  // Offsets and byte counts follow the directory when there are several.
-  const uint32_t directoryEnd = 8 + 2 + 12 * uint32_t(entries.size() + (tiled ? 4 : 3)) + 4;
-  const uint32_t arrays = chunks > 1 ? 8 * chunks : 0;
-  uint32_t dataAt = directoryEnd + arrays;
-  std::vector<uint32_t> offsets, counts;
-  for (const QByteArray& chunk : raw) {
-    offsets.push_back(dataAt);
-    counts.push_back(uint32_t(chunk.size()));
-    dataAt += uint32_t(chunk.size());
-  }
-  const uint32_t offsetsValue = chunks > 1 ? directoryEnd : offsets[0];
-  const uint32_t countsValue = chunks > 1 ? directoryEnd + 4 * chunks : counts[0];
-  if (tiled) {
-    entries.push_back({322, 4, 1, tileWidth});
-    entries.push_back({323, 4, 1, tileHeight});
-    entries.push_back({324, 4, chunks, offsetsValue});
-    entries.push_back({325, 4, chunks, countsValue});
-  } else {
-    entries.push_back({273, 4, chunks, offsetsValue});
-    entries.push_back({278, 4, 1, rowsPerStrip});
-    entries.push_back({279, 4, chunks, countsValue});
-  }
-  std::sort(entries.begin(), entries.end(),
-            [](const IfdEntry& a, const IfdEntry& b) { return a.tag < b.tag; });
-
-  QByteArray out = HeaderAndDirectory(entries);
-  if (chunks > 1) {
-    for (uint32_t o : offsets) AppendU32(out, o);
-    for (uint32_t c : counts) AppendU32(out, c);
-  }
-  for (const QByteArray& chunk : raw) out += chunk;
-  return out;
+  std::vector<uint32_t> each(raw.size());
+  std::iota(each.begin(), each.end(), 0u);
+  return WithChunks(entries, tileWidth, tiled ? tileHeight : rowsPerStrip, raw, each);
 }
 
 }  // namespace layouts
