@@ -43,6 +43,11 @@ constexpr uint64_t kThreadBudgetBytes = 256 * 1024 * 1024;
 // (a blank page in Deflate comes to about a thousand).
 constexpr uint64_t kPackedBeyondScans = 2048;
 
+// The most one thread may hold for a page packed tighter than that, which
+// is a blank page at best: a few KB of such data can claim a strip or tile
+// of a hundred megabytes, and a decoder that keeps as much again.
+constexpr uint64_t kMostForPackedPage = 160 * 1024 * 1024;
+
 // One libtiff handle's view of the device. Several handles (one a thread)
 // may read one device: each keeps its own position, and reads take turns.
 struct Handle {
@@ -258,15 +263,56 @@ void MeasureBands(TIFF* tif, Storage* s) {
   }
 }
 
+// libtiff's JBIG codec decodes whole strips only: it has no scanline
+// decoding.
+bool DecodesWholeStrips(uint16_t compression) { return compression == COMPRESSION_JBIG; }
+
+// The last row of blocks of subsampled colour is stored whole even where its
+// strip, or the page, ends within it, but libtiff hands out no row past
+// either. For the rows of strip `strip` from its end up to `to` it may be
+// told the page is that long, and the strips so long that those rows still
+// fall in this one: the rows a strip is to be said to have, or 0 where no
+// count does that without moving the strip's start past its rows.
+uint32_t RowsPerStripReaching(uint32_t strip, uint32_t rowsPerStrip, uint32_t stripEnd,
+                              uint32_t to) {
+  if ((to - 1) / rowsPerStrip == strip) return rowsPerStrip;
+  const uint64_t rows = uint64_t{to - 1} / (uint64_t{strip} + 1) + 1;
+  return uint64_t{strip} * rows <= stripEnd ? static_cast<uint32_t>(rows) : 0;
+}
+
+// Whether libtiff's scanline reading can hand out every row of blocks of the
+// strips of subsampled colour (blockRows rows of blocks), those that end
+// within a row of blocks too.
+bool ScanlinesReachEveryBlock(const Storage& s, uint32_t blockRows) {
+  uint32_t strip = 0;
+  for (uint64_t start = 0; start < s.height; start += s.bandRows, ++strip) {
+    const uint64_t end = std::min<uint64_t>(start + s.bandRows, s.height);
+    const uint64_t to = start + (end - start + blockRows - 1) / blockRows * blockRows;
+    if (to > end && RowsPerStripReaching(strip, s.bandRows, uint32_t(end), uint32_t(to)) == 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // How many pixels a byte of JPEG data can give at most.
 constexpr uint64_t kJpegPixelsPerByte = kJpegBlocksPerByte * 64;
 // libjpeg's most components a pixel, each of at most two bytes decoded.
 constexpr uint64_t kJpegMostBytesPerPixel = 10 * 2;
 
-// A tile may be larger than its page (writers keep one tile size for every
-// page, 256 x 256 on a page of 64 x 64, say), but never larger than both the
-// page and this.
-constexpr uint64_t kMostTileBeyondPage = 16 * 1024 * 1024;
+// Tile sides are whole steps of 16 pixels: a page stored in one tile has a
+// tile up to 15 pixels larger on each side, and writers that keep one tile
+// size for every page (256 x 256 on a page of 64 x 64, say) keep one of at
+// most 4096 x 4096 pixels. A tile larger than both the page so rounded up
+// and this is no writer's.
+constexpr uint32_t kTileStep = 16;
+constexpr uint64_t kMostFixedTilePixels = uint64_t{4096} * 4096;
+
+bool TileFitsPage(uint32_t tileWidth, uint32_t tileHeight, uint32_t width, uint32_t height) {
+  const auto rounded = [](uint64_t side) { return (side + kTileStep - 1) / kTileStep * kTileStep; };
+  const uint64_t tile = uint64_t{tileWidth} * tileHeight;
+  return tile <= kMostFixedTilePixels || tile <= rounded(width) * rounded(height);
+}
 
 // Whether `stored` bytes of a compression can decode to `bytes` bytes of
 // `pixels` pixels. The worst ratios of the common compressions are known;
@@ -323,7 +369,7 @@ uint64_t DistinctBytes(std::vector<std::pair<uint64_t, uint64_t>> ranges) {
 // of these is damaged, or made to cost far more than it holds, and is
 // refused before anything is allocated for its page. (libtiff would find
 // out only once it had allocated a strip's decoded size, and decoded what
-// there is.) A tile is no larger than its page needs.
+// there is.) A tile is one that a writer would choose for its page.
 bool StoredBytesFill(TIFF* tif, const Storage& s, uint64_t fileSize, StoredData* data,
                      QString* error) {
   // What libtiff cannot decode at all is refused before any buffer is made
@@ -339,19 +385,15 @@ bool StoredBytesFill(TIFF* tif, const Storage& s, uint64_t fileSize, StoredData*
                  .arg(s.height);
     return false;
   };
-  if (s.tiled) {
-    // A plane of the page and a tile of it, as libtiff decodes them.
-    const uint64_t page = TIFFVStripSize64(tif, s.height);
-    if (uint64_t(s.tileBytes) > std::max(page, kMostTileBeyondPage)) {
-      *error = QStringLiteral(
-                   "a TIFF tile of %1 x %2 pixels is far larger than its page of %3 x "
-                   "%4 pixels")
-                   .arg(s.tileWidth)
-                   .arg(s.bandRows)
-                   .arg(s.width)
-                   .arg(s.height);
-      return false;
-    }
+  if (s.tiled && !TileFitsPage(s.tileWidth, s.bandRows, s.width, s.height)) {
+    *error = QStringLiteral(
+                 "a TIFF tile of %1 x %2 pixels is far larger than its page of %3 x "
+                 "%4 pixels")
+                 .arg(s.tileWidth)
+                 .arg(s.bandRows)
+                 .arg(s.width)
+                 .arg(s.height);
+    return false;
   }
   const uint32_t count = s.tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
   data->count = count;
@@ -362,6 +404,7 @@ bool StoredBytesFill(TIFF* tif, const Storage& s, uint64_t fileSize, StoredData*
   std::vector<std::pair<uint64_t, uint64_t>> ranges;
   if (!wholeFile) ranges.reserve(count);
   uint64_t pixels = 0;
+  uint64_t claimed = 0;  // the strips' or tiles' own data, shared bytes counted each time
   // No page comes near this; beyond it the sums could only overflow.
   constexpr uint64_t kBeyondAnyPage = uint64_t{1} << 62;
   for (uint32_t i = 0; i < count; ++i) {
@@ -382,11 +425,22 @@ bool StoredBytesFill(TIFF* tif, const Storage& s, uint64_t fileSize, StoredData*
     }
     if (!CanFill(s.compression, stored, bytes, stripPixels)) return tooShort();
     ranges.emplace_back(at, stored);
+    claimed = std::min(claimed + stored, kBeyondAnyPage);
     data->largestStored = std::max(data->largestStored, stored);
   }
   data->distinct = wholeFile ? fileSize : DistinctBytes(std::move(ranges));
   if (wholeFile) data->largestStored = fileSize;
-  return CanFill(s.compression, data->distinct, data->decoded, pixels) || tooShort();
+  if (CanFill(s.compression, data->distinct, data->decoded, pixels)) return true;
+  // Strips or tiles that each hold enough fall short together only where
+  // they are read from the same bytes.
+  if (wholeFile || !CanFill(s.compression, claimed, data->decoded, pixels)) return tooShort();
+  *error = QStringLiteral(
+               "the TIFF %1 share their data, which could not fill a page of %2 x "
+               "%3 pixels")
+               .arg(s.tiled ? QStringLiteral("tiles") : QStringLiteral("strips"))
+               .arg(s.width)
+               .arg(s.height);
+  return false;
 }
 
 // libtiff's conversion of the layouts it reads better than we would.
@@ -448,6 +502,16 @@ class TiffDecoder final : public ScanDecoder {
   int threadsFor(int height) const;
   // What one thread holds while it reads.
   uint64_t bytesEachThread() const;
+  // The page's data decode to more than any scan's would.
+  bool packed() const { return data_.decoded > data_.distinct * kPackedBeyondScans; }
+  // Tiles are decoded into a buffer of their own and copied into the band,
+  // unless libtiff converts them or the band is one tile across.
+  bool tileBuffered() const {
+    return stored_.tiled && layout_ != Layout::Rgba && tilesAcross() > 1;
+  }
+  uint32_t tilesAcross() const {
+    return (stored_.width + std::max(stored_.tileWidth, 1u) - 1) / std::max(stored_.tileWidth, 1u);
+  }
 
   QMutex lock_;
   std::unique_ptr<Opened> main_;
@@ -492,6 +556,17 @@ bool TiffDecoder::readHeader(ScanHeader* header, QString* error) {
   // The sizes libtiff works out may be found wrong on the way.
   if (!main_->handle.error.isEmpty()) {
     *error = main_->handle.error;
+    return false;
+  }
+  // Such data is a blank page at best, and a few KB of it may claim a strip
+  // or tile whose reading alone would cost hundreds of megabytes.
+  if (packed() && bytesEachThread() > kMostForPackedPage) {
+    *error = QStringLiteral(
+                 "the TIFF image data are packed %1 to 1, tighter than any scan's, "
+                 "and reading a %2 of them would take %3 MB")
+                 .arg(data_.decoded / std::max<uint64_t>(data_.distinct, 1))
+                 .arg(stored_.tiled ? QStringLiteral("tile") : QStringLiteral("strip"))
+                 .arg((bytesEachThread() + (1 << 20) - 1) >> 20);
     return false;
   }
   return true;
@@ -611,15 +686,13 @@ bool TiffDecoder::chooseLayout(QString* error) {
 
   // The band of rows read at once: a row of tiles, or a strip unless that
   // is so large that rows are read one at a time (whole rows of blocks of
-  // subsampled colour, which libtiff hands out by rows only where every
-  // strip holds whole blocks, or the page is one strip).
+  // subsampled colour, where libtiff's scanline reading can hand them out).
   if (s.tiled) {
-    const uint32_t tileWidth = std::max(s.tileWidth, 1u);
-    bandBytes_ = s.tileBytes * ((s.width + tileWidth - 1) / tileWidth) * planes_;
+    bandBytes_ = s.tileBytes * tilesAcross() * planes_;
   } else {
-    const bool wholeBlocks = (s.bandRows % blockRows_ == 0 || s.bandRows >= s.height) &&
-                             blockBytes_ == s.rowBytes * blockRows_;
-    rowByRow_ = s.rowBytes * s.bandRows * planes_ > kStripBandBytes && wholeBlocks;
+    rowByRow_ = s.rowBytes * s.bandRows * planes_ > kStripBandBytes &&
+                !DecodesWholeStrips(s.compression) && blockBytes_ == s.rowBytes * blockRows_ &&
+                ScanlinesReachEveryBlock(s, blockRows_);
     // Whole rows of blocks, which need not split into rows of whole bytes.
     const uint32_t band = rowByRow_ ? blockRows_ : s.bandRows;
     bandBytes_ = blockBytes_ * ((band + blockRows_ - 1) / blockRows_) * planes_;
@@ -784,8 +857,10 @@ std::unique_ptr<Opened> TiffDecoder::openAnother(QString* error) const {
 uint64_t TiffDecoder::bytesEachThread() const {
   // The decoders that keep as much as a strip or tile decodes to: a
   // Zstandard or LZMA window (as large as the data declare, up to what they
-  // fill), a WebP, LERC or JBIG picture, a progressive JPEG's coefficients
-  // (two bytes a sample). The others keep a few tables.
+  // fill), a JBIG picture. Some keep twice that: a progressive JPEG's
+  // coefficients (two bytes a sample), a lossless WebP picture (four bytes
+  // a pixel), LERC's own decoded copy and the data it inflates to get it.
+  // The others keep a few tables.
   uint64_t decoder = 1024 * 1024;
   switch (stored_.compression) {
     case COMPRESSION_NONE:
@@ -798,14 +873,19 @@ uint64_t TiffDecoder::bytesEachThread() const {
     case COMPRESSION_CCITTFAX3:
     case COMPRESSION_CCITTFAX4: break;
     case COMPRESSION_JPEG:
-    case COMPRESSION_OJPEG: decoder += 2 * data_.largestDecoded; break;
+    case COMPRESSION_OJPEG:
+    case COMPRESSION_WEBP:
+    case COMPRESSION_LERC: decoder += 2 * data_.largestDecoded; break;
     default: decoder += data_.largestDecoded; break;
   }
-  // Its band and tile buffers, the stored data libtiff reads a strip or
-  // tile into, and its handle's table of where they lie.
-  const uint64_t tile = stored_.tiled ? uint64_t(stored_.tileBytes) : 0;
+  // Its band buffers, the tile each tile of a band more than one across is
+  // decoded into first, libtiff's raster for its own conversions, the
+  // stored data libtiff reads a strip or tile into, and its handle's table
+  // of where they lie.
+  const uint64_t tile = tileBuffered() ? uint64_t(stored_.tileBytes) : 0;
+  const uint64_t raster = layout_ == Layout::Rgba ? uint64_t{stored_.width} * rasterRows_ * 4 : 0;
   const uint64_t table = uint64_t{data_.count} * 16;
-  return uint64_t(bandBytes_) + tile + data_.largestStored + table + decoder;
+  return uint64_t(bandBytes_) + tile + raster + data_.largestStored + table + decoder;
 }
 
 int TiffDecoder::threadsFor(int height) const {
@@ -816,7 +896,7 @@ int TiffDecoder::threadsFor(int height) const {
   if (qint64{stored_.width} * stored_.height < (qint64{1} << 22)) return 1;
   // Data packed far beyond any scan is a blank page at best, whose decoders
   // may each hold what their strip decodes to: one thread reads it.
-  if (data_.decoded > data_.distinct * kPackedBeyondScans) return 1;
+  if (packed()) return 1;
   // More threads only while all that they hold at once fits the budget.
   const int cores = std::clamp(QThread::idealThreadCount(), 1, 8);
   const auto byBudget = static_cast<int>(
@@ -854,10 +934,13 @@ bool TiffDecoder::readBands(const Opened& file, uint32_t align, uint32_t band,
   const auto end = static_cast<uint32_t>(rows.endSourceRow());
   const uint8_t* planes[4] = {};
   for (int p = 0; p < planes_; ++p) planes[p] = buffers[std::size_t(p)].get();
-  for (uint32_t y = first - first % align; y < end; y += band) {
-    // No more of a band than the part needs: the rest of the band that the
-    // next part starts in is that part's to decode.
-    const uint32_t n = std::min(band, end - y);
+  for (uint32_t y = first - first % align, n = 0; y < end; y += n) {
+    // No more of a band than the part needs (the rest of the band that the
+    // next part starts in is that part's to decode), nor of the next strip
+    // or row of tiles.
+    const auto next =
+        static_cast<uint32_t>(std::min<uint64_t>(uint64_t{y - y % align} + align, end));
+    n = std::min(band, next - y);
     for (int p = 0; p < planes_; ++p) {
       if (!readPlane(y, n, p, buffers[std::size_t(p)].get())) {
         *error = file.failure("the TIFF image data are damaged");
@@ -950,21 +1033,27 @@ void TiffDecoder::convertRows(const uint8_t* const* band, qint64 tileStride, uin
 
 namespace {
 
-// Reads rows from..to - 1 of a page `height` rows high, one after another,
-// with libtiff's scanline reading. The last row of blocks of subsampled
-// colour is stored whole even where the page ends within it, but libtiff
-// hands out no row past the page: for its rows the page is taken to be as
-// long as its blocks (and its one strip as long), and then put back.
+// Reads rows from..to - 1 of a strip of a page `height` rows high, one after
+// another, with libtiff's scanline reading; rows past the end of the strip
+// (or of the page) are the rest of its last row of blocks of subsampled
+// colour, for which libtiff is told the strip and the page are as long, and
+// then put back.
 bool ReadRows(TIFF* tif, uint8_t* buffer, qint64 stride, uint32_t from, uint32_t to,
               uint32_t height, uint16_t plane) {
-  const bool past = to > height;
   uint32_t rowsPerStrip = height;
-  if (past) TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+  rowsPerStrip = std::max(rowsPerStrip, 1u);
+  const uint32_t strip = from / rowsPerStrip;
+  const auto stripEnd =
+      static_cast<uint32_t>(std::min<uint64_t>((uint64_t{strip} + 1) * rowsPerStrip, height));
+  const bool past = to > stripEnd;
+  const uint32_t reaching = past ? RowsPerStripReaching(strip, rowsPerStrip, stripEnd, to) : 0;
+  if (past && reaching == 0) return false;
   bool ok = true;
   for (uint32_t y = from; y < to && ok; ++y) {
-    if (y == height) {
-      TIFFSetField(tif, TIFFTAG_IMAGELENGTH, to);
-      if (rowsPerStrip >= height) TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, to);
+    if (y == stripEnd) {
+      if (to > height) TIFFSetField(tif, TIFFTAG_IMAGELENGTH, to);
+      TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, reaching);
     }
     ok = TIFFReadScanline(tif, buffer + (y - from) * stride, y, plane) >= 0;
   }
@@ -1058,8 +1147,8 @@ bool TiffDecoder::readTiles(Opened& file, PictureRows& rows, QString* error) con
     *error = file.failure("the TIFF tiles have no size");
     return false;
   }
-  const uint32_t across = (s.width + tileWidth - 1) / tileWidth;
-  if (bandBytes_ + s.tileBytes > kMaxDecodedBytes) {
+  const uint32_t across = tilesAcross();
+  if (bandBytes_ + (tileBuffered() ? s.tileBytes : 0) > kMaxDecodedBytes) {
     *error = QStringLiteral("a band of TIFF tiles is too large");
     return false;
   }
@@ -1087,6 +1176,19 @@ bool TiffDecoder::readTiles(Opened& file, PictureRows& rows, QString* error) con
           convertRows(planes, s.tileBytes, skip, n, pixels, rows);
         });
   }
+  const auto unpack = [&](const uint8_t* const* planes, uint32_t skip, uint32_t n) {
+    unpackRows(planes, tileRowBytes * across, skip, n, rows);
+  };
+  if (across == 1) {
+    // Unpacked from where the tile was decoded: a page in one tile is held
+    // once.
+    return readBands(
+        file, tileHeight, tileHeight, std::size_t(s.tileBytes), rows, error,
+        [&](uint32_t y, uint32_t, int plane, uint8_t* buffer) {
+          return readTile(0, y, plane, buffer);
+        },
+        unpack);
+  }
   // A row of the band holds whole tiles, so that every tile is copied alike.
   const qint64 bandRowBytes = tileRowBytes * across;
   const Buffer tile = Cleared(static_cast<std::size_t>(s.tileBytes));
@@ -1106,9 +1208,7 @@ bool TiffDecoder::readTiles(Opened& file, PictureRows& rows, QString* error) con
         }
         return true;
       },
-      [&](const uint8_t* const* planes, uint32_t skip, uint32_t n) {
-        unpackRows(planes, bandRowBytes, skip, n, rows);
-      });
+      unpack);
 }
 
 }  // namespace

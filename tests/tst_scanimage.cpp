@@ -246,6 +246,10 @@ class TestScanImage : public QObject {
     layouts::Tiff rgbTiles = colour(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW, true);
     rgbTiles.tile = 32;
     QTest::newRow("RGB tiled planar") << rgbTiles << 0;
+    // A writer that keeps one tile size for every page: 48 MB of tile.
+    layouts::Tiff fixedTile = colour(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW, false);
+    fixedTile.tile = 4096;
+    QTest::newRow("RGB in a fixed 4096 x 4096 tile") << fixedTile << 0;
     layouts::Tiff rgbMotorola = colour(PHOTOMETRIC_RGB, 16, 3, COMPRESSION_LZW, false);
     rgbMotorola.mode = "wb";
     QTest::newRow("RGB 16-bit big-endian") << rgbMotorola << 0;
@@ -333,39 +337,60 @@ class TestScanImage : public QObject {
 
   // A page large enough to be read by several threads, each filling a range
   // of the picture's rows: the ranges meet without a seam, shrunk or not.
+  // A page stored in one tile, or in one strip that its codec decodes only
+  // whole, is read at once.
   void largePagesReadInParts_data() {
     QTest::addColumn<layouts::Tiff>("layout");
+    QTest::addColumn<QSize>("page");
     QTest::addColumn<QSize>("shrunk");
+    const QSize a4(2480, 3508);
     layouts::Tiff gray;
     gray.compression = COMPRESSION_LZW;
-    QTest::newRow("gray strips, 300 dpi A4 fitted") << gray << QSize(599, 848);
+    QTest::newRow("gray strips, 300 dpi A4 fitted") << gray << a4 << QSize(599, 848);
     layouts::Tiff rgb;
     rgb.photometric = PHOTOMETRIC_RGB;
     rgb.samples = 3;
     rgb.tile = 64;
     rgb.compression = COMPRESSION_ADOBE_DEFLATE;
-    QTest::newRow("RGB tiles, uneven shrink") << rgb << QSize(1025, 1449);
+    QTest::newRow("RGB tiles, uneven shrink") << rgb << a4 << QSize(1025, 1449);
     // Strips too large to hold, read row by row, each thread from the start
     // of the strip its rows begin in.
     layouts::Tiff bigStrips = rgb;
     bigStrips.tile = 0;
     bigStrips.rowsPerStrip = 700;
-    QTest::newRow("RGB strips of 5 MB") << bigStrips << QSize(599, 848);
-    QTest::newRow("RGB strips of 5 MB, full size") << bigStrips << QSize(2480, 3508);
+    QTest::newRow("RGB strips of 5 MB") << bigStrips << a4 << QSize(599, 848);
+    QTest::newRow("RGB strips of 5 MB, full size") << bigStrips << a4 << a4;
     // The same in separate planes: each plane's strip decodes onwards from
     // its own start while the rows are read.
     layouts::Tiff planes = bigStrips;
     planes.planar = true;
     planes.compression = COMPRESSION_LZW;
-    QTest::newRow("RGB planes in strips of 5 MB") << planes << QSize(599, 848);
-    QTest::newRow("RGB planes in strips of 5 MB, full size") << planes << QSize(2480, 3508);
+    QTest::newRow("RGB planes in strips of 5 MB") << planes << a4 << QSize(599, 848);
+    QTest::newRow("RGB planes in strips of 5 MB, full size") << planes << a4 << a4;
+    // Over 4096 x 4096 pixels, in the one tile a writer rounds up to whole
+    // steps of 16 pixels.
+    layouts::Tiff grayTile = gray;
+    grayTile.tile = 4112;
+    QTest::newRow("gray in one rounded-up tile")
+        << grayTile << QSize(4097, 4097) << QSize(848, 848);
+    // libtiff's JBIG codec decodes whole strips only; this one is larger
+    // than the strips read row by row.
+    layouts::Tiff jbig;
+    jbig.bits = 1;
+    jbig.compression = COMPRESSION_JBIG;
+    jbig.rowsPerStrip = 7016;
+    QTest::newRow("1-bit in one JBIG strip, A4 at 600 dpi")
+        << jbig << QSize(4960, 7016) << QSize(599, 848);
   }
   void largePagesReadInParts() {
     QFETCH(layouts::Tiff, layout);
+    QFETCH(QSize, page);
     QFETCH(QSize, shrunk);
-    const QString path = Path(QString("large-%1-%2.tif").arg(layout.samples).arg(layout.tile));
+    const QString path = Path(
+        QString("large-%1-%2-%3.tif").arg(layout.samples).arg(layout.tile).arg(layout.compression));
     QImage expected;
-    QVERIFY(layouts::WriteTiff(path, layout, layouts::Gradient(layout.samples == 1, 2480, 3508),
+    QVERIFY(layouts::WriteTiff(path, layout,
+                               layouts::Gradient(layout.samples == 1, page.width(), page.height()),
                                &expected));
     const QString off = ReadsBack(path, expected, 0, shrunk);
     QVERIFY2(off.isEmpty(), qPrintable(off));
@@ -477,19 +502,32 @@ class TestScanImage : public QObject {
         << "old-style JPEG of 6914 samples" << true << "too short for a page of 65303 x 1 pixels";
     // Each strip or tile could be read from the data alone; the page, all
     // of them read from the same few hundred bytes, could not.
-    for (const char* shared :
-         {"Zstandard strips sharing one frame", "Zstandard tiles sharing one frame",
-          "Deflate tiles sharing one stream", "WebP tiles sharing one picture"}) {
-      QTest::newRow(shared) << shared << true << tooShort;
+    const QString shared = "share their data, which could not fill a page of 16384 x 16384 pixels";
+    QTest::newRow("Zstandard strips sharing one frame")
+        << "Zstandard strips sharing one frame" << true << "TIFF strips " + shared;
+    for (const char* what :
+         {"Zstandard tiles sharing one frame", "Deflate tiles sharing one stream",
+          "WebP tiles sharing one picture"}) {
+      QTest::newRow(what) << what << true << "TIFF tiles " + shared;
     }
     QTest::newRow("arithmetic JPEG tiles sharing one stream")
         << "arithmetic JPEG tiles sharing one stream" << true
-        << "too short for a page of 8192 x 8192 pixels";
+        << "tiles share their data, which could not fill a page of 8192 x 8192 pixels";
+    QTest::newRow("uncompressed strips sharing one block")
+        << "uncompressed strips sharing one block" << true
+        << "the TIFF strips share their data, which could not fill a page of 2480 x 3504 pixels";
     // A 64 x 64 page whose one tile would decode to a hundred megabytes.
     for (const char* large :
          {"Zstandard tile far larger than its page", "gray tile far larger than its page",
           "WebP tile far larger than its page"}) {
       QTest::newRow(large) << large << true << "far larger than its page of 64 x 64 pixels";
+    }
+    // Pages whose data a few KB fill, but whose one tile (or band of two)
+    // would cost hundreds of megabytes to read: packed beyond any scan.
+    for (const char* packed :
+         {"gray page in one Zstandard tile", "Zstandard tiles two across sharing one frame",
+          "gray page in one LERC tile", "WebP tile the size of its page"}) {
+      QTest::newRow(packed) << packed << true << "tighter than any scan's, and reading a tile";
     }
   }
   void hostileFilesAreRefused() {
@@ -543,8 +581,15 @@ class TestScanImage : public QObject {
     // Zero Y, Cb and Cr: a dark green.
     QTest::newRow("YCbCr 4:2:0 in one Zstandard strip")
         << "YCbCr 4:2:0 in one Zstandard strip" << QSize(9216, 9215) << qRgb(0, 135, 0);
+    // Its first strip ends within a row of blocks, and is read in bands all
+    // the same.
+    QTest::newRow("YCbCr 4:2:0 in Zstandard strips of an odd height")
+        << "YCbCr 4:2:0 in Zstandard strips of an odd height" << QSize(9216, 9216)
+        << qRgb(0, 135, 0);
     QTest::newRow("small page in a larger tile")
         << "small page in a larger tile" << QSize(64, 64) << qRgb(0, 0, 0);
+    QTest::newRow("gray page in one Zstandard tile")
+        << "gray page in one Zstandard tile" << QSize(8192, 8192) << qRgb(0, 0, 0);
   }
   void packedPagesRead() {
     QFETCH(QString, what);
@@ -592,6 +637,10 @@ class TestScanImage : public QObject {
         << ycc << 8 << 3 << false << QSize(2, 2) << QSize(1601, 2001) << 1800 << 0 << true;
     QTest::newRow("YCbCr 4:2:0 in strips of an odd height")
         << ycc << 8 << 3 << false << QSize(2, 2) << QSize(1601, 2001) << 1801 << 0 << true;
+    // Strips larger than a band that end within a row of blocks, read row by
+    // row all the same: the second, and the third at the end of the page.
+    QTest::newRow("YCbCr 4:2:0 in three strips of an odd height")
+        << ycc << 8 << 3 << false << QSize(2, 2) << QSize(1601, 4001) << 1801 << 0 << true;
     // libtiff's own reading takes a row of blocks for four rows of whole
     // bytes, and so leaves the end of the strip, in its last row of
     // blocks, unread; all of it is read here.

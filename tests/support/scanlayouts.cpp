@@ -264,6 +264,10 @@ bool WritePages(const QString& path, const Tiff& layout, const QImage& truth, QI
               return false;
           }
         }
+      } else if (layout.compression == COMPRESSION_JBIG) {
+        // libtiff's JBIG encoder takes the page as one strip only.
+        if (TIFFWriteEncodedStrip(t, 0, const_cast<uint8_t*>(d.data()), tmsize_t(d.size())) < 0)
+          return false;
       } else {
         for (int y = 0; y < height; ++y) {
           if (TIFFWriteScanline(t, const_cast<uint8_t*>(d.data()) + std::size_t(y) * rowBytes,
@@ -567,12 +571,13 @@ QByteArray TinyTiff(const TinyPage& page) {
   if (page.sampleFormat != 1) entries.push_back({339, 3, 1, page.sampleFormat});
   if (ycbcr) entries.push_back({530, 3, 2, 2 | 2 << 16});
   const auto across = [](uint32_t size, uint32_t side) { return (size + side - 1) / side; };
-  const uint32_t rowsPerStrip = page.rowsPerStrip ? page.rowsPerStrip : page.height;
-  const uint32_t chunks = page.tile ? across(page.width, page.tile) * across(page.height, page.tile)
-                                    : across(page.height, rowsPerStrip);
+  const uint32_t rows = page.tile           ? (page.tileHeight ? page.tileHeight : page.tile)
+                        : page.rowsPerStrip ? page.rowsPerStrip
+                                            : page.height;
+  const uint32_t chunks = page.tile ? across(page.width, page.tile) * across(page.height, rows)
+                                    : across(page.height, rows);
   // Every strip or tile is the same data.
-  return WithChunks(entries, page.tile, page.tile ? page.tile : rowsPerStrip, {page.data},
-                    std::vector<uint32_t>(chunks, 0));
+  return WithChunks(entries, page.tile, rows, {page.data}, std::vector<uint32_t>(chunks, 0));
 }
 
 QByteArray ZstdZeros(qint64 bytes, int windowLog) {
@@ -596,34 +601,64 @@ QByteArray ZstdZeros(qint64 bytes, int windowLog) {
 
 namespace {
 
-// The stored data of one blank tile of side x side pixels, as libtiff's own
-// encoder writes it (WebP lossless, say).
+// Writes a page of one blank tile of side x side pixels with libtiff's own
+// encoder (WebP lossless, LERC with Zstandard), or with `raw` as its stored
+// data when given.
+bool WriteBlankTile(const QByteArray& path, uint16_t compression, uint32_t side, uint16_t samples,
+                    const QByteArray& raw = {}) {
+  std::unique_ptr<TIFF, TiffCloser> t(TIFFOpen(path.constData(), "w"));
+  if (!t) return false;
+  TIFFSetField(t.get(), TIFFTAG_IMAGEWIDTH, side);
+  TIFFSetField(t.get(), TIFFTAG_IMAGELENGTH, side);
+  TIFFSetField(t.get(), TIFFTAG_TILEWIDTH, side);
+  TIFFSetField(t.get(), TIFFTAG_TILELENGTH, side);
+  TIFFSetField(t.get(), TIFFTAG_SAMPLESPERPIXEL, samples);
+  TIFFSetField(t.get(), TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+  TIFFSetField(t.get(), TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(t.get(), TIFFTAG_PHOTOMETRIC,
+               samples == 1 ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+  TIFFSetField(t.get(), TIFFTAG_COMPRESSION, compression);
+  if (compression == COMPRESSION_WEBP) TIFFSetField(t.get(), TIFFTAG_WEBP_LOSSLESS, 1);
+  if (compression == COMPRESSION_LERC) {
+    TIFFSetField(t.get(), TIFFTAG_LERC_ADD_COMPRESSION, LERC_ADD_COMPRESSION_ZSTD);
+  }
+  if (!raw.isEmpty()) {
+    return TIFFWriteRawTile(t.get(), 0, const_cast<char*>(raw.constData()), raw.size()) ==
+           raw.size();
+  }
+  std::vector<uint8_t> blank(std::size_t(side) * side * samples, 0);
+  return TIFFWriteEncodedTile(t.get(), 0, blank.data(), tmsize_t(blank.size())) >= 0;
+}
+
+// The stored data of such a tile.
 QByteArray EncodedBlankTile(uint16_t compression, uint32_t side, uint16_t samples) {
   QTemporaryFile file;
   if (!file.open()) return {};
   const QByteArray path = QFile::encodeName(file.fileName());
-  {
-    std::unique_ptr<TIFF, TiffCloser> t(TIFFOpen(path.constData(), "w"));
-    if (!t) return {};
-    TIFFSetField(t.get(), TIFFTAG_IMAGEWIDTH, side);
-    TIFFSetField(t.get(), TIFFTAG_IMAGELENGTH, side);
-    TIFFSetField(t.get(), TIFFTAG_TILEWIDTH, side);
-    TIFFSetField(t.get(), TIFFTAG_TILELENGTH, side);
-    TIFFSetField(t.get(), TIFFTAG_SAMPLESPERPIXEL, samples);
-    TIFFSetField(t.get(), TIFFTAG_BITSPERSAMPLE, uint16_t(8));
-    TIFFSetField(t.get(), TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(t.get(), TIFFTAG_PHOTOMETRIC,
-                 samples == 1 ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
-    TIFFSetField(t.get(), TIFFTAG_COMPRESSION, compression);
-    if (compression == COMPRESSION_WEBP) TIFFSetField(t.get(), TIFFTAG_WEBP_LOSSLESS, 1);
-    std::vector<uint8_t> blank(std::size_t(side) * side * samples, 0);
-    if (TIFFWriteEncodedTile(t.get(), 0, blank.data(), tmsize_t(blank.size())) < 0) return {};
-  }
+  if (!WriteBlankTile(path, compression, side, samples)) return {};
   std::unique_ptr<TIFF, TiffCloser> t(TIFFOpen(path.constData(), "r"));
   if (!t) return {};
   QByteArray raw(qsizetype(TIFFGetStrileByteCount(t.get(), 0)), '\0');
   if (TIFFReadRawTile(t.get(), 0, raw.data(), raw.size()) != raw.size()) return {};
   return raw;
+}
+
+// A gray page in one blank LERC tile, its stored data followed by a frame
+// that Zstandard skips, to `stored` bytes: LERC itself spends next to
+// nothing on a blank page.
+QByteArray PaddedLercPage(uint32_t side, qsizetype stored) {
+  QByteArray raw = EncodedBlankTile(COMPRESSION_LERC, side, 1);
+  const qsizetype pad = stored - raw.size() - 8;
+  if (raw.isEmpty() || pad < 0) return {};
+  raw += QByteArray("\x50\x2a\x4d\x18", 4);
+  AppendU32(raw, uint32_t(pad));
+  raw += QByteArray(pad, '\0');
+  QTemporaryFile file;
+  if (!file.open()) return {};
+  if (!WriteBlankTile(QFile::encodeName(file.fileName()), COMPRESSION_LERC, side, 1, raw)) {
+    return {};
+  }
+  return file.readAll();
 }
 
 // Pads stored data with zeros to `size` bytes: the decoders stop where their
@@ -653,7 +688,12 @@ QStringList OutsizedClaimNames() {
           "arithmetic JPEG tiles sharing one stream",
           "Zstandard tile far larger than its page",
           "gray tile far larger than its page",
-          "WebP tile far larger than its page"};
+          "WebP tile far larger than its page",
+          "uncompressed strips sharing one block",
+          "gray page in one Zstandard tile",
+          "Zstandard tiles two across sharing one frame",
+          "gray page in one LERC tile",
+          "WebP tile the size of its page"};
 }
 
 QByteArray OutsizedClaim(const QString& name) {
@@ -749,6 +789,32 @@ QByteArray OutsizedClaim(const QString& name) {
       page.tile = rgb ? 4608 : 11264;
       page.data = ZstdZeros(qint64{page.tile} * page.tile * page.samples * page.bits / 8, 27);
     }
+  } else if (name == "uncompressed strips sharing one block") {
+    // Each strip of 64 rows holds its own bytes; all of them read the same.
+    page.width = 2480;
+    page.height = 3504;
+    page.rowsPerStrip = 64;
+    page.data = QByteArray(2480 * 64, '\x80');
+  } else if (name == "gray page in one Zstandard tile" ||
+             name == "Zstandard tiles two across sharing one frame") {
+    // 129 MB of tile and as much of window, from 4 KB.
+    page.width = 8192;
+    page.height = 15808;
+    page.compression = 50000;
+    page.tile = name.startsWith("gray") ? 8192 : 4096;
+    page.tileHeight = 15808;
+    page.data = ZstdZeros(qint64{page.width} * page.height, 27);
+  } else if (name == "gray page in one LERC tile") {
+    // 127 MB of tile, and as much again that LERC decodes it into.
+    return PaddedLercPage(11264, 3900);
+  } else if (name == "WebP tile the size of its page") {
+    page.width = 6592;
+    page.height = 6592;
+    page.samples = 3;
+    page.photometric = 2;
+    page.compression = 50001;
+    page.tile = 6592;
+    page.data = PaddedTo(EncodedBlankTile(COMPRESSION_WEBP, 6592, 3), 3979);
   } else {
     return {};
   }
@@ -757,7 +823,8 @@ QByteArray OutsizedClaim(const QString& name) {
 
 QStringList PackedPageNames() {
   return {"signed gray in one Zstandard strip", "YCbCr 4:2:0 in one Zstandard strip",
-          "small page in a larger tile"};
+          "YCbCr 4:2:0 in Zstandard strips of an odd height", "small page in a larger tile",
+          "gray page in one Zstandard tile"};
 }
 
 QByteArray PackedPage(const QString& name, int mostBytes, int windowLog) {
@@ -773,26 +840,32 @@ QByteArray PackedPage(const QString& name, int mostBytes, int windowLog) {
     page.data = ZstdZeros(qint64{256} * 256 * 6, windowLog);
     return TinyTiff(page);
   }
-  const bool ycbcr = name == "YCbCr 4:2:0 in one Zstandard strip";
-  if (!ycbcr && name != "signed gray in one Zstandard strip") return {};
+  const bool oddStrips = name == "YCbCr 4:2:0 in Zstandard strips of an odd height";
+  const bool ycbcr = oddStrips || name == "YCbCr 4:2:0 in one Zstandard strip";
+  const bool oneTile = name == "gray page in one Zstandard tile";
+  if (!ycbcr && !oneTile && name != "signed gray in one Zstandard strip") return {};
   if (ycbcr) {
     page.samples = 3;
     page.photometric = 6;
-  } else {
+  } else if (!oneTile) {
     page.sampleFormat = 2;  // SAMPLEFORMAT_INT, read through libtiff's RGBA interface
   }
   QByteArray best;
-  for (uint32_t side = 256;; side += 256) {
+  for (uint32_t side = 256; side <= (oneTile ? 8192u : 65536u); side += 256) {
     page.width = side;
-    // YCbCr: the last row of blocks half there, six bytes for each block of
-    // 2 x 2 pixels.
-    page.height = ycbcr ? side - 1 : side;
+    // YCbCr: the last row of blocks half there (of the page, or of the
+    // first of two strips, which share one frame), six bytes for each block
+    // of 2 x 2 pixels.
+    page.height = ycbcr && !oddStrips ? side - 1 : side;
+    page.rowsPerStrip = oddStrips ? side - 1 : 0;
+    page.tile = oneTile ? side : 0;
     const qint64 bytes = ycbcr ? qint64{side / 2} * (side / 2) * 6 : qint64{side} * side;
     page.data = ZstdZeros(bytes, windowLog);
     QByteArray file = TinyTiff(page);
     if (file.size() > mostBytes) return best;
     best = std::move(file);
   }
+  return best;
 }
 
 QByteArray DirectoryFirst(const QString& path) {

@@ -90,7 +90,8 @@ struct TinyPage {
   uint16_t sampleFormat = 1;  // SAMPLEFORMAT_UINT
   uint16_t compression = 1;   // COMPRESSION_NONE
   uint16_t photometric = 1;   // PHOTOMETRIC_MINISBLACK; YCbCr is subsampled 2 x 2
-  uint32_t tile = 0;          // tile side; 0 for strips
+  uint32_t tile = 0;          // tile width; 0 for strips
+  uint32_t tileHeight = 0;    // 0: as wide
   uint32_t rowsPerStrip = 0;  // 0: the page in one strip
   QByteArray data;
 };
@@ -110,18 +111,24 @@ QByteArray ZstdZeros(qint64 bytes, int windowLog);
 // one Deflate strip, a strip that runs past the end of the file, fax data
 // cut short, fax data that end long before the end of their tile, an
 // arithmetic-coded JPEG; strips or tiles that all share one small stream
-// (Zstandard, Deflate, WebP, arithmetic JPEG); a tile far larger than its
-// page. By name; unknown names give nothing.
+// (Zstandard, Deflate, WebP, arithmetic JPEG; uncompressed strips of a page
+// of 2480 x 3504 pixels); a tile far larger than its page; a page-sized tile
+// (Zstandard, LERC, WebP), or two tiles across sharing one Zstandard frame,
+// whose reading alone would take hundreds of megabytes. By name; unknown
+// names give nothing.
 QStringList OutsizedClaimNames();
 QByteArray OutsizedClaim(const QString& name);
 
 // Files of at most mostBytes whose pages their data can fill, packed as
 // densely as their compression goes, in the layouts that cost a reader most:
 // a tall single Zstandard strip read through libtiff's own conversion
-// (signed gray, YCbCr 4:2:0), a small page in a tile of the usual size. The
-// pages are as large as the file allows, in steps of 256 pixels, their
-// Zstandard frames declaring a window of 2^windowLog bytes. Each reads as a
-// page of one level. By name; unknown names give nothing.
+// (signed gray, YCbCr 4:2:0), YCbCr 4:2:0 in two strips whose first ends
+// within a row of blocks, a small page in a tile of the usual size, a gray
+// page in one tile (of at most 8192 x 8192 pixels: beyond that such data
+// cost more to read than a reader gives them). The pages are as large as
+// the file allows, in steps of 256 pixels, their Zstandard frames declaring
+// a window of 2^windowLog bytes. Each reads as a page of one level. By name;
+// unknown names give nothing.
 QStringList PackedPageNames();
 QByteArray PackedPage(const QString& name, int mostBytes = 4096, int windowLog = 27);
 
