@@ -560,13 +560,14 @@ bool TiffDecoder::readHeader(ScanHeader* header, QString* error) {
   }
   // Such data is a blank page at best, and a few KB of it may claim a strip
   // or tile whose reading alone would cost hundreds of megabytes.
-  if (packed() && bytesEachThread() > kMostForPackedPage) {
+  const uint64_t eachThread = bytesEachThread();
+  if (packed() && eachThread > kMostForPackedPage) {
     *error = QStringLiteral(
                  "the TIFF image data are packed %1 to 1, tighter than any scan's, "
                  "and reading a %2 of them would take %3 MB")
                  .arg(data_.decoded / std::max<uint64_t>(data_.distinct, 1))
                  .arg(stored_.tiled ? QStringLiteral("tile") : QStringLiteral("strip"))
-                 .arg((bytesEachThread() + (1 << 20) - 1) >> 20);
+                 .arg((eachThread + (1 << 20) - 1) >> 20);
     return false;
   }
   return true;
@@ -1033,22 +1034,21 @@ void TiffDecoder::convertRows(const uint8_t* const* band, qint64 tileStride, uin
 
 namespace {
 
-// Reads rows from..to - 1 of a strip of a page `height` rows high, one after
-// another, with libtiff's scanline reading; rows past the end of the strip
-// (or of the page) are the rest of its last row of blocks of subsampled
-// colour, for which libtiff is told the strip and the page are as long, and
-// then put back.
+// Reads rows from..to - 1 of a strip (of rowsPerStrip rows, the last one
+// up to the page's `height`), one after another, with libtiff's scanline
+// reading; rows past the end of the strip (or of the page) are the rest of
+// its last row of blocks of subsampled colour, for which libtiff is told the
+// strip and the page are as long, and then put back.
 bool ReadRows(TIFF* tif, uint8_t* buffer, qint64 stride, uint32_t from, uint32_t to,
-              uint32_t height, uint16_t plane) {
-  uint32_t rowsPerStrip = height;
-  TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
-  rowsPerStrip = std::max(rowsPerStrip, 1u);
+              uint32_t rowsPerStrip, uint32_t height, uint16_t plane) {
   const uint32_t strip = from / rowsPerStrip;
   const auto stripEnd =
       static_cast<uint32_t>(std::min<uint64_t>((uint64_t{strip} + 1) * rowsPerStrip, height));
   const bool past = to > stripEnd;
   const uint32_t reaching = past ? RowsPerStripReaching(strip, rowsPerStrip, stripEnd, to) : 0;
   if (past && reaching == 0) return false;
+  uint32_t stored = rowsPerStrip;  // as the file says, which may be more than the page
+  if (past) TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &stored);
   bool ok = true;
   for (uint32_t y = from; y < to && ok; ++y) {
     if (y == stripEnd) {
@@ -1059,7 +1059,7 @@ bool ReadRows(TIFF* tif, uint8_t* buffer, qint64 stride, uint32_t from, uint32_t
   }
   if (past) {
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, stored);
   }
   return ok;
 }
@@ -1102,10 +1102,10 @@ bool TiffDecoder::readStrips(Opened& file, PictureRows& rows, QString* error) co
     if (rowByRow_) {
       // Whole rows of blocks, also where the page ends within one.
       const uint32_t to = y + (n + blockRows_ - 1) / blockRows_ * blockRows_;
-      if (plane == 0) return ReadRows(tif, buffer, s.rowBytes, y, to, s.height, 0);
+      if (plane == 0) return ReadRows(tif, buffer, s.rowBytes, y, to, s.bandRows, s.height, 0);
       Opened& planeFile = *planeFiles[std::size_t(plane - 1)];
-      const bool read =
-          ReadRows(planeFile.tif.get(), buffer, s.rowBytes, y, to, s.height, uint16_t(plane));
+      const bool read = ReadRows(planeFile.tif.get(), buffer, s.rowBytes, y, to, s.bandRows,
+                                 s.height, uint16_t(plane));
       // What that handle found wrong is the read's, as for the first plane.
       if (file.handle.error.isEmpty()) file.handle.error = planeFile.handle.error;
       return read;
@@ -1176,29 +1176,22 @@ bool TiffDecoder::readTiles(Opened& file, PictureRows& rows, QString* error) con
           convertRows(planes, s.tileBytes, skip, n, pixels, rows);
         });
   }
-  const auto unpack = [&](const uint8_t* const* planes, uint32_t skip, uint32_t n) {
-    unpackRows(planes, tileRowBytes * across, skip, n, rows);
-  };
-  if (across == 1) {
-    // Unpacked from where the tile was decoded: a page in one tile is held
-    // once.
-    return readBands(
-        file, tileHeight, tileHeight, std::size_t(s.tileBytes), rows, error,
-        [&](uint32_t y, uint32_t, int plane, uint8_t* buffer) {
-          return readTile(0, y, plane, buffer);
-        },
-        unpack);
-  }
-  // A row of the band holds whole tiles, so that every tile is copied alike.
+  // A row of the band holds whole tiles, so that every tile is copied alike;
+  // a band one tile across is unpacked from where its tile was decoded, so
+  // that a page in one tile is held once.
   const qint64 bandRowBytes = tileRowBytes * across;
-  const Buffer tile = Cleared(static_cast<std::size_t>(s.tileBytes));
-  if (!tile) {
-    *error = QStringLiteral("not enough memory for the picture");
-    return false;
+  Buffer tile;
+  if (tileBuffered()) {
+    tile = Cleared(static_cast<std::size_t>(s.tileBytes));
+    if (!tile) {
+      *error = QStringLiteral("not enough memory for the picture");
+      return false;
+    }
   }
   return readBands(
-      file, tileHeight, tileHeight, std::size_t(bandRowBytes) * tileHeight, rows, error,
+      file, tileHeight, tileHeight, std::size_t(bandBytes_ / planes_), rows, error,
       [&](uint32_t y, uint32_t n, int plane, uint8_t* buffer) {
+        if (!tile) return readTile(0, y, plane, buffer);
         for (uint32_t t = 0; t < across; ++t) {
           if (!readTile(t * tileWidth, y, plane, tile.get())) return false;
           for (uint32_t r = 0; r < n; ++r) {
@@ -1208,7 +1201,9 @@ bool TiffDecoder::readTiles(Opened& file, PictureRows& rows, QString* error) con
         }
         return true;
       },
-      unpack);
+      [&](const uint8_t* const* planes, uint32_t skip, uint32_t n) {
+        unpackRows(planes, bandRowBytes, skip, n, rows);
+      });
 }
 
 }  // namespace

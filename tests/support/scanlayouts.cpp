@@ -771,24 +771,26 @@ QByteArray OutsizedClaim(const QString& name) {
     blank.fill(0);
     // As long as a tile of its size must be to pass on its own.
     page.data = PaddedTo(JpegBytes(layout, blank), 2048);
+  } else if (name.startsWith("WebP tile ")) {
+    // A blank RGB tile, lossless, padded as far as a tile of its size needs.
+    const bool pageSized = name.endsWith("the size of its page");
+    page.tile = pageSized ? 6592 : 5600;
+    page.width = pageSized ? page.tile : 64;
+    page.height = page.width;
+    page.samples = 3;
+    page.photometric = 2;
+    page.compression = 50001;  // COMPRESSION_WEBP
+    page.data = PaddedTo(EncodedBlankTile(COMPRESSION_WEBP, page.tile, 3), pageSized ? 3979 : 2880);
   } else if (name.endsWith(" far larger than its page")) {
     page.width = 64;
     page.height = 64;
-    if (name.startsWith("WebP")) {
-      page.samples = 3;
-      page.photometric = 2;
-      page.compression = 50001;
-      page.tile = 5600;
-      page.data = PaddedTo(EncodedBlankTile(COMPRESSION_WEBP, 5600, 3), 2880);
-    } else {
-      const bool rgb = name.startsWith("Zstandard");
-      page.bits = rgb ? 16 : 8;
-      page.samples = rgb ? 3 : 1;
-      page.photometric = rgb ? 2 : 1;
-      page.compression = 50000;
-      page.tile = rgb ? 4608 : 11264;
-      page.data = ZstdZeros(qint64{page.tile} * page.tile * page.samples * page.bits / 8, 27);
-    }
+    const bool rgb = name.startsWith("Zstandard");
+    page.bits = rgb ? 16 : 8;
+    page.samples = rgb ? 3 : 1;
+    page.photometric = rgb ? 2 : 1;
+    page.compression = 50000;
+    page.tile = rgb ? 4608 : 11264;
+    page.data = ZstdZeros(qint64{page.tile} * page.tile * page.samples * page.bits / 8, 27);
   } else if (name == "uncompressed strips sharing one block") {
     // Each strip of 64 rows holds its own bytes; all of them read the same.
     page.width = 2480;
@@ -807,14 +809,6 @@ QByteArray OutsizedClaim(const QString& name) {
   } else if (name == "gray page in one LERC tile") {
     // 127 MB of tile, and as much again that LERC decodes it into.
     return PaddedLercPage(11264, 3900);
-  } else if (name == "WebP tile the size of its page") {
-    page.width = 6592;
-    page.height = 6592;
-    page.samples = 3;
-    page.photometric = 2;
-    page.compression = 50001;
-    page.tile = 6592;
-    page.data = PaddedTo(EncodedBlankTile(COMPRESSION_WEBP, 6592, 3), 3979);
   } else {
     return {};
   }
