@@ -312,7 +312,9 @@ class JpegDecoder final : public ScanDecoder {
     for (int i = 0; i < c.num_components; ++i) {
       blocks += qint64{c.comp_info[i].width_in_blocks} * c.comp_info[i].height_in_blocks;
     }
-    return blocks <= kJpegBlocksPerByte * (device_->size() - start_);
+    // The blocks the data could hold, without multiplying the device's size.
+    const qint64 bytes = device_->size() - start_;
+    return blocks / kJpegBlocksPerByte + (blocks % kJpegBlocksPerByte != 0 ? 1 : 0) <= bytes;
   }
 
   QIODevice* device_;

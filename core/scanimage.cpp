@@ -15,9 +15,10 @@ QString TooLarge(qint64 width, qint64 height) {
   return QStringLiteral("the picture is too large (%1 x %2 pixels)").arg(width).arg(height);
 }
 
-// Every scan is 4 bytes a pixel once it is a picture of depth 32.
+// Every scan is 4 bytes a pixel once it is a picture of depth 32. A page
+// may claim sides whose product overflows; no product is formed.
 bool WithinBound(qint64 width, qint64 height) {
-  return width > 0 && height > 0 && width * height * 4 <= kMaxDecodedBytes;
+  return width > 0 && height > 0 && width <= kMaxDecodedBytes / 4 / height;
 }
 
 bool IsTiff(const QByteArray& head) {

@@ -6,6 +6,11 @@
 // interface converts better than we would (YCbCr without JPEG, CIE L*a*b*,
 // and the like) are read the same way, and converted by libtiff's own
 // routines a few rows at a time.
+//
+// The header is read in one order: the page is measured (how it is stored,
+// how it is to be read, where its data lie), bounded (tiffbounds.h), its
+// bands are planned and what reading it costs is counted; nothing is decoded
+// or allocated for the page before all of that has passed.
 #include <tiffio.h>
 
 #include <QByteArray>
@@ -19,34 +24,21 @@
 #include <cstring>
 #include <memory>
 #include <thread>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "core/scaledcopy.h"
 #include "core/scandecoder.h"
 #include "core/scanimage.h"
+#include "core/tiffbounds.h"
+#include "core/tiffdirectory.h"
 #include "platform/base/numbers.h"
 
 namespace core {
 
 namespace {
 
-// A band of strips larger than this is read row by row instead.
-constexpr qint64 kStripBandBytes = 4 * 1024 * 1024;
-
-// What the threads reading one page may hold at once: their buffers, the
-// stored data they read in and their decoders' state.
-constexpr uint64_t kThreadBudgetBytes = 256 * 1024 * 1024;
-
-// No scan packs its page tighter than this many decoded bytes a stored byte
-// (a blank page in Deflate comes to about a thousand).
-constexpr uint64_t kPackedBeyondScans = 2048;
-
-// The most one thread may hold for a page packed tighter than that, which
-// is a blank page at best: a few KB of such data can claim a strip or tile
-// of a hundred megabytes, and a decoder that keeps as much again.
-constexpr uint64_t kMostForPackedPage = 160 * 1024 * 1024;
+using tiff::Storage;
 
 // One libtiff handle's view of the device. Several handles (one a thread)
 // may read one device: each keeps its own position, and reads take turns.
@@ -57,6 +49,8 @@ struct Handle {
   qint64 pos = 0;  // from base
   QString error;
   qint64 size = 0;  // the device's size when last asked (asking a file costs a system call)
+  // What the handle reads in place of the page's directory.
+  const TiffDirectoryView* directory = nullptr;
 };
 
 Handle* H(thandle_t h) { return static_cast<Handle*>(h); }
@@ -71,6 +65,17 @@ tmsize_t ReadProc(thandle_t h, void* buffer, tmsize_t size) {
   if (at >= handle->size || !handle->device->seek(at)) return 0;
   const qint64 n = handle->device->read(static_cast<char*>(buffer), size);
   if (n <= 0) return 0;
+  // The part of the directory's bytes read, as the handle is to see them.
+  const TiffDirectoryView* view = handle->directory;
+  if (view && !view->bytes.isEmpty()) {
+    const auto viewAt = static_cast<qint64>(view->at);
+    const qint64 from = std::max(handle->pos, viewAt);
+    const qint64 to = std::min(handle->pos + n, viewAt + view->bytes.size());
+    if (from < to) {
+      std::memcpy(static_cast<char*>(buffer) + (from - handle->pos),
+                  view->bytes.constData() + (from - viewAt), std::size_t(to - from));
+    }
+  }
   handle->pos += n;
   return static_cast<tmsize_t>(n);
 }
@@ -179,7 +184,8 @@ struct Opened {
   std::unique_ptr<TIFFOpenOptions, OptionsFreer> options;
   std::unique_ptr<TIFF, TiffCloser> tif;
 
-  Opened(QIODevice* device, QMutex* lock, qint64 base) : handle{device, lock, base, 0, {}} {}
+  Opened(QIODevice* device, QMutex* lock, qint64 base, const TiffDirectoryView* directory)
+      : handle{device, lock, base, 0, {}, 0, directory} {}
   bool open() {
     options.reset(TIFFOpenOptionsAlloc());
     if (!options) return false;
@@ -198,38 +204,7 @@ struct Opened {
   }
 };
 
-// How a page is stored, as one libtiff handle reads it: everything that the
-// unpacking and the band reading depend on, worked out in this one place.
-// The header's is kept; every other handle on the file must find the same,
-// or the file has changed under the reader.
-struct Storage {
-  uint32_t width = 0;
-  uint32_t height = 0;
-  uint16_t bits = 1;
-  uint16_t samples = 1;
-  uint16_t planar = PLANARCONFIG_CONTIG;
-  uint16_t photometric = PHOTOMETRIC_MINISWHITE;
-  uint16_t format = SAMPLEFORMAT_UINT;
-  uint16_t inkSet = INKSET_CMYK;
-  uint16_t compression = COMPRESSION_NONE;
-  bool tiled = false;
-  // The bands, for the layouts unpacked here. A band is a strip or a row of
-  // tiles: it decodes only from its first row.
-  uint32_t tileWidth = 0;  // 0 for strips
-  uint32_t bandRows = 0;   // rows of a strip, or the height of a tile
-  qint64 rowBytes = 0;     // a row of a strip, or of a tile, in one plane
-  qint64 tileBytes = 0;
-
-  bool operator==(const Storage& o) const {
-    return std::tie(width, height, bits, samples, planar, photometric, format, inkSet, compression,
-                    tiled, tileWidth, bandRows, rowBytes, tileBytes) ==
-           std::tie(o.width, o.height, o.bits, o.samples, o.planar, o.photometric, o.format,
-                    o.inkSet, o.compression, o.tiled, o.tileWidth, o.bandRows, o.rowBytes,
-                    o.tileBytes);
-  }
-  bool operator!=(const Storage& o) const { return !(*this == o); }
-};
-
+// How the page is stored, as the handle reads it (tiffbounds.h).
 Storage ReadStorage(TIFF* tif) {
   Storage s;
   TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &s.width);
@@ -267,180 +242,23 @@ void MeasureBands(TIFF* tif, Storage* s) {
 // decoding.
 bool DecodesWholeStrips(uint16_t compression) { return compression == COMPRESSION_JBIG; }
 
-// The last row of blocks of subsampled colour is stored whole even where its
-// strip, or the page, ends within it, but libtiff hands out no row past
-// either. For the rows of strip `strip` from its end up to `to` it may be
-// told the page is that long, and the strips so long that those rows still
-// fall in this one: the rows a strip is to be said to have, or 0 where no
-// count does that without moving the strip's start past its rows.
-uint32_t RowsPerStripReaching(uint32_t strip, uint32_t rowsPerStrip, uint32_t stripEnd,
-                              uint32_t to) {
-  if ((to - 1) / rowsPerStrip == strip) return rowsPerStrip;
-  const uint64_t rows = uint64_t{to - 1} / (uint64_t{strip} + 1) + 1;
-  return uint64_t{strip} * rows <= stripEnd ? static_cast<uint32_t>(rows) : 0;
-}
-
-// Whether libtiff's scanline reading can hand out every row of blocks of the
-// strips of subsampled colour (blockRows rows of blocks), those that end
-// within a row of blocks too.
-bool ScanlinesReachEveryBlock(const Storage& s, uint32_t blockRows) {
-  uint32_t strip = 0;
-  for (uint64_t start = 0; start < s.height; start += s.bandRows, ++strip) {
-    const uint64_t end = std::min<uint64_t>(start + s.bandRows, s.height);
-    const uint64_t to = start + (end - start + blockRows - 1) / blockRows * blockRows;
-    if (to > end && RowsPerStripReaching(strip, s.bandRows, uint32_t(end), uint32_t(to)) == 0) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// How many pixels a byte of JPEG data can give at most.
-constexpr uint64_t kJpegPixelsPerByte = kJpegBlocksPerByte * 64;
-// libjpeg's most components a pixel, each of at most two bytes decoded.
-constexpr uint64_t kJpegMostBytesPerPixel = 10 * 2;
-
-// Tile sides are whole steps of 16 pixels: a page stored in one tile has a
-// tile up to 15 pixels larger on each side, and writers that keep one tile
-// size for every page (256 x 256 on a page of 64 x 64, say) keep one of at
-// most 4096 x 4096 pixels. A tile larger than both the page so rounded up
-// and this is no writer's.
-constexpr uint32_t kTileStep = 16;
-constexpr uint64_t kMostFixedTilePixels = uint64_t{4096} * 4096;
-
-bool TileFitsPage(uint32_t tileWidth, uint32_t tileHeight, uint32_t width, uint32_t height) {
-  const auto rounded = [](uint64_t side) { return (side + kTileStep - 1) / kTileStep * kTileStep; };
-  const uint64_t tile = uint64_t{tileWidth} * tileHeight;
-  return tile <= kMostFixedTilePixels || tile <= rounded(width) * rounded(height);
-}
-
-// Whether `stored` bytes of a compression can decode to `bytes` bytes of
-// `pixels` pixels. The worst ratios of the common compressions are known;
-// no other is taken to do better than the best of them (Zstandard's).
-// Only a blank page compresses further, in the codes that can spend next to
-// nothing on one (fax, JBIG, WebP, LERC); no scan comes near it.
-bool CanFill(uint16_t compression, uint64_t stored, uint64_t bytes, uint64_t pixels) {
-  switch (compression) {
-    case COMPRESSION_NONE: return bytes <= stored;
-    // A run of up to 128 bytes takes two.
-    case COMPRESSION_PACKBITS: return bytes <= stored * 64;
-    // Between two clear codes libtiff's decoder makes at most 4861 strings,
-    // none longer than 3839 bytes: at best about 11.3 MB from 6.9 KB of codes.
-    case COMPRESSION_LZW: return bytes <= stored * 1628;
-    // 258 bytes for a length and a distance code of one bit each.
-    case COMPRESSION_ADOBE_DEFLATE:
-    case COMPRESSION_DEFLATE: return bytes <= stored * 1032;
-    case COMPRESSION_JPEG:
-    case COMPRESSION_OJPEG:
-      return pixels <= stored * kJpegPixelsPerByte &&
-             bytes <= stored * kJpegPixelsPerByte * kJpegMostBytesPerPixel;
-    // A block of up to 128 KiB repeating one byte takes four.
-    default: return bytes <= stored * 32768;
-  }
-}
-
-// What the strips or tiles of a page are read from and decode to.
-struct StoredData {
-  uint64_t distinct = 0;  // bytes of the file they are read from, each counted once
-  uint64_t decoded = 0;   // what all of them decode to
-  uint64_t largestStored = 0;
-  uint64_t largestDecoded = 0;
-  uint32_t count = 0;  // strips or tiles
-};
-
-// The length of the union of byte ranges: data that several strips or tiles
-// share is counted once.
-uint64_t DistinctBytes(std::vector<std::pair<uint64_t, uint64_t>> ranges) {
-  std::sort(ranges.begin(), ranges.end());
-  uint64_t total = 0;
-  uint64_t reached = 0;  // the end of what has been counted
-  for (const auto& [at, size] : ranges) {
-    const uint64_t end = at + size;
-    if (end <= reached) continue;
-    total += end - std::max(at, reached);
-    reached = end;
-  }
-  return total;
-}
-
-// Every strip or tile lies within the file, and holds enough to fill what it
-// decodes to, and so does the data of the page as a whole, each byte counted
-// once however many strips or tiles are read from it: a file that fails any
-// of these is damaged, or made to cost far more than it holds, and is
-// refused before anything is allocated for its page. (libtiff would find
-// out only once it had allocated a strip's decoded size, and decoded what
-// there is.) A tile is one that a writer would choose for its page.
-bool StoredBytesFill(TIFF* tif, const Storage& s, uint64_t fileSize, StoredData* data,
-                     QString* error) {
-  // What libtiff cannot decode at all is refused before any buffer is made
-  // for it.
-  if (!TIFFIsCODECConfigured(s.compression)) {
-    *error = QStringLiteral("TIFF compression %1 is not supported").arg(s.compression);
-    return false;
-  }
-  if (s.bandRows == 0) return true;
-  const auto tooShort = [&] {
-    *error = QStringLiteral("the TIFF image data are too short for a page of %1 x %2 pixels")
-                 .arg(s.width)
-                 .arg(s.height);
-    return false;
-  };
-  if (s.tiled && !TileFitsPage(s.tileWidth, s.bandRows, s.width, s.height)) {
-    *error = QStringLiteral(
-                 "a TIFF tile of %1 x %2 pixels is far larger than its page of %3 x "
-                 "%4 pixels")
-                 .arg(s.tileWidth)
-                 .arg(s.bandRows)
-                 .arg(s.width)
-                 .arg(s.height);
-    return false;
-  }
+// Where the strips or tiles lie and what the strips decode to, as the
+// handle's header says.
+tiff::Striles MeasureStriles(TIFF* tif, const Storage& s, uint64_t fileSize) {
+  tiff::Striles striles;
+  striles.fileSize = fileSize;
+  if (s.bandRows == 0) return striles;
   const uint32_t count = s.tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
-  data->count = count;
-  const uint32_t stripsPerPlane = s.tiled ? 1 : (s.height + s.bandRows - 1) / s.bandRows;
-  // Old-style JPEG files often count their strips wrong, and libtiff reads
-  // them on its own terms: their blocks are held against the whole file.
-  const bool wholeFile = s.compression == COMPRESSION_OJPEG;
-  std::vector<std::pair<uint64_t, uint64_t>> ranges;
-  if (!wholeFile) ranges.reserve(count);
-  uint64_t pixels = 0;
-  uint64_t claimed = 0;  // the strips' or tiles' own data, shared bytes counted each time
-  // No page comes near this; beyond it the sums could only overflow.
-  constexpr uint64_t kBeyondAnyPage = uint64_t{1} << 62;
+  striles.stored.reserve(count);
   for (uint32_t i = 0; i < count; ++i) {
-    // The last strip of a plane may be shorter; edge tiles are whole.
-    const uint32_t rows =
-        s.tiled ? s.bandRows : std::min(s.bandRows, s.height - i % stripsPerPlane * s.bandRows);
-    const uint64_t bytes = s.tiled ? uint64_t(s.tileBytes) : TIFFVStripSize64(tif, rows);
-    const uint64_t stripPixels = uint64_t{s.tiled ? s.tileWidth : s.width} * rows;
-    data->decoded = std::min(data->decoded + bytes, kBeyondAnyPage);
-    data->largestDecoded = std::max(data->largestDecoded, bytes);
-    pixels = std::min(pixels + stripPixels, kBeyondAnyPage);
-    if (wholeFile) continue;
-    const uint64_t at = TIFFGetStrileOffset(tif, i);
-    const uint64_t stored = TIFFGetStrileByteCount(tif, i);
-    if (at > fileSize || stored > fileSize - at) {
-      *error = QStringLiteral("the TIFF image data reach past the end of the file");
-      return false;
-    }
-    if (!CanFill(s.compression, stored, bytes, stripPixels)) return tooShort();
-    ranges.emplace_back(at, stored);
-    claimed = std::min(claimed + stored, kBeyondAnyPage);
-    data->largestStored = std::max(data->largestStored, stored);
+    striles.stored.emplace_back(TIFFGetStrileOffset(tif, i), TIFFGetStrileByteCount(tif, i));
   }
-  data->distinct = wholeFile ? fileSize : DistinctBytes(std::move(ranges));
-  if (wholeFile) data->largestStored = fileSize;
-  if (CanFill(s.compression, data->distinct, data->decoded, pixels)) return true;
-  // Strips or tiles that each hold enough fall short together only where
-  // they are read from the same bytes.
-  if (wholeFile || !CanFill(s.compression, claimed, data->decoded, pixels)) return tooShort();
-  *error = QStringLiteral(
-               "the TIFF %1 share their data, which could not fill a page of %2 x "
-               "%3 pixels")
-               .arg(s.tiled ? QStringLiteral("tiles") : QStringLiteral("strips"))
-               .arg(s.width)
-               .arg(s.height);
-  return false;
+  if (!s.tiled) {
+    const uint32_t lastStart = (s.height - 1) / s.bandRows * s.bandRows;
+    striles.stripBytes = TIFFVStripSize64(tif, s.bandRows);
+    striles.lastStripBytes = TIFFVStripSize64(tif, s.height - lastStart);
+  }
+  return striles;
 }
 
 // libtiff's conversion of the layouts it reads better than we would.
@@ -454,13 +272,15 @@ struct RgbaEnder {
 class TiffDecoder final : public ScanDecoder {
  public:
   explicit TiffDecoder(QIODevice& device)
-      : main_(std::make_unique<Opened>(&device, &lock_, device.pos())) {}
+      : main_(std::make_unique<Opened>(&device, &lock_, device.pos(), &directory_)) {}
   ~TiffDecoder() override { close(); }
 
   bool readHeader(ScanHeader* header, QString* error) override;
   QImage decode(int width, int height, QString* error) override;
 
  private:
+  // How the page is to be read: the layout it is unpacked in, or libtiff's
+  // conversion, with the bands' sizes as libtiff then works them out.
   bool chooseLayout(QString* error);
   // Lets the file go, libtiff's conversion first, which lives on its handle.
   void close();
@@ -497,47 +317,37 @@ class TiffDecoder final : public ScanDecoder {
   // Another handle on the file, told how to decode and found to hold the
   // page the header described; null, with the reason, otherwise.
   std::unique_ptr<Opened> openAnother(QString* error) const;
-  // How many threads at most read the page into a picture this many rows
-  // high: strips and tiles decode independently, within one budget.
-  int threadsFor(int height) const;
-  // What one thread holds while it reads.
-  uint64_t bytesEachThread() const;
-  // The page's data decode to more than any scan's would.
-  bool packed() const { return data_.decoded > data_.distinct * kPackedBeyondScans; }
-  // Tiles are decoded into a buffer of their own and copied into the band,
-  // unless libtiff converts them or the band is one tile across.
-  bool tileBuffered() const {
-    return stored_.tiled && layout_ != Layout::Rgba && tilesAcross() > 1;
-  }
-  uint32_t tilesAcross() const {
-    return (stored_.width + std::max(stored_.tileWidth, 1u) - 1) / std::max(stored_.tileWidth, 1u);
-  }
 
   QMutex lock_;
+  // What every handle reads in place of the page's directory.
+  TiffDirectoryView directory_;
   std::unique_ptr<Opened> main_;
   // Set up on the header's handle, which alone reads such a page.
   std::unique_ptr<TIFFRGBAImage, RgbaEnder> rgba_;
   Storage stored_;
-  bool jpegRgb_ = false;   // libjpeg is to give RGB for YCbCr
-  bool rowByRow_ = false;  // strips too large for a band are read by scanline
-  qint64 bandBytes_ = 0;   // the buffers of a band, all planes
-  StoredData data_;
+  tiff::Reading reading_;
+  tiff::StoredData data_;
+  tiff::Bands bands_;
+  uint64_t eachThread_ = 0;  // what one thread holds while it reads
+  bool jpegRgb_ = false;     // libjpeg is to give RGB for YCbCr
   Layout layout_ = Layout::Gray;
   bool gray_ = true;  // the picture is gray
   bool invert_ = false;
-  int planes_ = 1;  // planes read for a row: 1, or the colour samples when planar
-  // Rows of subsampled colour stored together (YCbCr read by libtiff).
-  uint32_t blockRows_ = 1;
-  qint64 blockBytes_ = 0;    // the stored bytes of a row of blocks, of a strip or a tile
-  uint32_t rasterRows_ = 1;  // rows libtiff converts at once
   std::vector<QRgb> palette_;
 };
 
 bool TiffDecoder::readHeader(ScanHeader* header, QString* error) {
+  // Every handle reads the page's directory without the values it never
+  // uses, the main one too.
+  const TiffDirectory directory = ReadFirstDirectory(*main_->handle.device, main_->handle.base);
+  directory_ = ThinnedDirectory(directory);
   if (!main_->open()) {
     *error = main_->failure("not a readable TIFF file");
     return false;
   }
+
+  // The page as measured: how it is stored and is to be read, and where
+  // its data lie.
   TIFF* tif = main_->tif.get();
   stored_ = ReadStorage(tif);
   if (stored_.width == 0 || stored_.height == 0 || stored_.width > 0x7fffffff ||
@@ -551,23 +361,35 @@ bool TiffDecoder::readHeader(ScanHeader* header, QString* error) {
   header->height = static_cast<int>(stored_.height);
   header->orientation = orientation >= 1 && orientation <= 8 ? orientation : 1;
   if (!chooseLayout(error)) return false;
-  const uint64_t fileSize = SizeProc(&main_->handle);
-  if (!StoredBytesFill(tif, stored_, fileSize, &data_, error)) return false;
+  const tiff::Striles striles = MeasureStriles(tif, stored_, SizeProc(&main_->handle));
   // The sizes libtiff works out may be found wrong on the way.
   if (!main_->handle.error.isEmpty()) {
     *error = main_->handle.error;
     return false;
   }
-  // Such data is a blank page at best, and a few KB of it may claim a strip
-  // or tile whose reading alone would cost hundreds of megabytes.
-  const uint64_t eachThread = bytesEachThread();
-  if (packed() && eachThread > kMostForPackedPage) {
-    *error = QStringLiteral(
-                 "the TIFF image data are packed %1 to 1, tighter than any scan's, "
-                 "and reading a %2 of them would take %3 MB")
-                 .arg(data_.decoded / std::max<uint64_t>(data_.distinct, 1))
-                 .arg(stored_.tiled ? QStringLiteral("tile") : QStringLiteral("strip"))
-                 .arg((eachThread + (1 << 20) - 1) >> 20);
+  // What libtiff cannot decode at all is refused before any buffer is made
+  // for it.
+  if (!TIFFIsCODECConfigured(stored_.compression)) {
+    *error = QStringLiteral("TIFF compression %1 is not supported").arg(stored_.compression);
+    return false;
+  }
+
+  // The page bounded, its bands planned, and what a thread holds to read
+  // it counted.
+  QString why = tiff::HaveSizes(stored_, reading_);
+  if (why.isEmpty()) why = tiff::TileFits(stored_);
+  if (why.isEmpty()) why = tiff::StoredDataFill(stored_, striles, &data_);
+  if (why.isEmpty()) why = tiff::PlanBands(stored_, reading_, &bands_);
+  if (why.isEmpty()) {
+    // A directory read apart from libtiff is counted as the handles see it;
+    // otherwise their tables of where the data lie.
+    const uint64_t held =
+        directory.read ? tiff::DirectoryBytes(directory_.seen) : uint64_t{data_.count} * 16;
+    eachThread_ = tiff::BytesEachThread(stored_, reading_, bands_, data_, held);
+    why = tiff::PackedPageFits(stored_, data_, eachThread_);
+  }
+  if (!why.isEmpty()) {
+    *error = why;
     return false;
   }
   return true;
@@ -634,29 +456,22 @@ bool TiffDecoder::chooseLayout(QString* error) {
       // and one of alpha (or of black ink) after them.
       const bool one = colour == PHOTOMETRIC_MINISBLACK || colour == PHOTOMETRIC_MINISWHITE ||
                        colour == PHOTOMETRIC_PALETTE;
-      planes_ = (one ? 1 : 3) + (rgba_->alpha ? 1 : 0);
+      reading_.planes = (one ? 1 : 3) + (rgba_->alpha ? 1 : 0);
     } else if (colour == PHOTOMETRIC_YCBCR) {
       uint16_t across = 1;
       uint16_t down = 1;
       TIFFGetFieldDefaulted(tif, TIFFTAG_YCBCRSUBSAMPLING, &across, &down);
-      blockRows_ = std::max<uint32_t>(down, 1);
+      reading_.blockRows = std::max<uint32_t>(down, 1);
     }
   }
   MeasureBands(tif, &stored_);
+  reading_.converted = layout_ == Layout::Rgba;
+  reading_.wholeStrips = DecodesWholeStrips(s.compression);
   // A row of blocks of subsampled colour may not split into rows of whole
   // bytes; it is what libtiff's conversion steps through.
-  blockBytes_ = s.tiled ? TIFFVTileSize64(tif, blockRows_) : TIFFVStripSize64(tif, blockRows_);
-  if (blockBytes_ <= 0) {
-    *error = main_->failure("the TIFF rows have no size");
-    return false;
-  }
-  if (layout_ == Layout::Rgba) {
-    // Rows of the raster libtiff converts into at once: whole blocks of
-    // subsampled colour, as many as a band's worth of bytes.
-    const uint64_t fits = kStripBandBytes / (uint64_t{s.width} * 4) / blockRows_ * blockRows_;
-    const uint64_t page = (uint64_t{s.height} + blockRows_ - 1) / blockRows_ * blockRows_;
-    rasterRows_ = static_cast<uint32_t>(std::min(std::max<uint64_t>(fits, blockRows_), page));
-  }
+  const uint32_t blockRows = reading_.blockRows;
+  reading_.blockBytes =
+      s.tiled ? TIFFVTileSize64(tif, blockRows) : TIFFVStripSize64(tif, blockRows);
   if (layout_ == Layout::Palette) {
     uint16_t* r = nullptr;
     uint16_t* g = nullptr;
@@ -682,21 +497,7 @@ bool TiffDecoder::chooseLayout(QString* error) {
   } else if (layout_ != Layout::Rgba) {
     gray_ = layout_ == Layout::Gray;
     const int colourSamples = layout_ == Layout::Gray ? 1 : layout_ == Layout::Rgb ? 3 : 4;
-    planes_ = planar ? colourSamples : 1;
-  }
-
-  // The band of rows read at once: a row of tiles, or a strip unless that
-  // is so large that rows are read one at a time (whole rows of blocks of
-  // subsampled colour, where libtiff's scanline reading can hand them out).
-  if (s.tiled) {
-    bandBytes_ = s.tileBytes * tilesAcross() * planes_;
-  } else {
-    rowByRow_ = s.rowBytes * s.bandRows * planes_ > kStripBandBytes &&
-                !DecodesWholeStrips(s.compression) && blockBytes_ == s.rowBytes * blockRows_ &&
-                ScanlinesReachEveryBlock(s, blockRows_);
-    // Whole rows of blocks, which need not split into rows of whole bytes.
-    const uint32_t band = rowByRow_ ? blockRows_ : s.bandRows;
-    bandBytes_ = blockBytes_ * ((band + blockRows_ - 1) / blockRows_) * planes_;
+    reading_.planes = planar ? colourSamples : 1;
   }
   return true;
 }
@@ -797,7 +598,9 @@ QImage TiffDecoder::decode(int width, int height, QString* error) {
   // Each part starts where a strip or a row of tiles of its own starts, so
   // that no strip is decoded twice; one strip is read by one thread.
   const std::vector<int> firsts =
-      SplitAtBands(sourceHeight, height, static_cast<int>(stored_.bandRows), threadsFor(height));
+      SplitAtBands(sourceHeight, height, static_cast<int>(stored_.bandRows),
+                   tiff::ThreadsFor(stored_, reading_, bands_, data_, eachThread_,
+                                    QThread::idealThreadCount(), height));
   const int parts = static_cast<int>(firsts.size()) - 1;
   if (parts <= 1) {
     PictureRows rows(sourceWidth, sourceHeight, format, &picture, 0, height);
@@ -837,8 +640,8 @@ QImage TiffDecoder::decode(int width, int height, QString* error) {
 }
 
 std::unique_ptr<Opened> TiffDecoder::openAnother(QString* error) const {
-  auto file =
-      std::make_unique<Opened>(main_->handle.device, main_->handle.lock, main_->handle.base);
+  auto file = std::make_unique<Opened>(main_->handle.device, main_->handle.lock, main_->handle.base,
+                                       main_->handle.directory);
   if (!file->open()) {
     *error = file->failure("not a readable TIFF file");
     return nullptr;
@@ -853,56 +656,6 @@ std::unique_ptr<Opened> TiffDecoder::openAnother(QString* error) const {
     return nullptr;
   }
   return file;
-}
-
-uint64_t TiffDecoder::bytesEachThread() const {
-  // The decoders that keep as much as a strip or tile decodes to: a
-  // Zstandard or LZMA window (as large as the data declare, up to what they
-  // fill), a JBIG picture. Some keep twice that: a progressive JPEG's
-  // coefficients (two bytes a sample), a lossless WebP picture (four bytes
-  // a pixel), LERC's own decoded copy and the data it inflates to get it.
-  // The others keep a few tables.
-  uint64_t decoder = 1024 * 1024;
-  switch (stored_.compression) {
-    case COMPRESSION_NONE:
-    case COMPRESSION_PACKBITS:
-    case COMPRESSION_LZW:
-    case COMPRESSION_DEFLATE:
-    case COMPRESSION_ADOBE_DEFLATE:
-    case COMPRESSION_CCITTRLE:
-    case COMPRESSION_CCITTRLEW:
-    case COMPRESSION_CCITTFAX3:
-    case COMPRESSION_CCITTFAX4: break;
-    case COMPRESSION_JPEG:
-    case COMPRESSION_OJPEG:
-    case COMPRESSION_WEBP:
-    case COMPRESSION_LERC: decoder += 2 * data_.largestDecoded; break;
-    default: decoder += data_.largestDecoded; break;
-  }
-  // Its band buffers, the tile each tile of a band more than one across is
-  // decoded into first, libtiff's raster for its own conversions, the
-  // stored data libtiff reads a strip or tile into, and its handle's table
-  // of where they lie.
-  const uint64_t tile = tileBuffered() ? uint64_t(stored_.tileBytes) : 0;
-  const uint64_t raster = layout_ == Layout::Rgba ? uint64_t{stored_.width} * rasterRows_ * 4 : 0;
-  const uint64_t table = uint64_t{data_.count} * 16;
-  return uint64_t(bandBytes_) + tile + raster + data_.largestStored + table + decoder;
-}
-
-int TiffDecoder::threadsFor(int height) const {
-  // Small pages and libtiff's own conversion stay on one thread.
-  // Rows of separate planes read one at a time take a handle for each
-  // plane already; they are read on one thread.
-  if (layout_ == Layout::Rgba || (rowByRow_ && planes_ > 1)) return 1;
-  if (qint64{stored_.width} * stored_.height < (qint64{1} << 22)) return 1;
-  // Data packed far beyond any scan is a blank page at best, whose decoders
-  // may each hold what their strip decodes to: one thread reads it.
-  if (packed()) return 1;
-  // More threads only while all that they hold at once fits the budget.
-  const int cores = std::clamp(QThread::idealThreadCount(), 1, 8);
-  const auto byBudget = static_cast<int>(
-      std::clamp<uint64_t>(kThreadBudgetBytes / std::max<uint64_t>(bytesEachThread(), 1), 1, 8));
-  return std::max(1, std::min({cores, byBudget, height / 8}));
 }
 
 bool TiffDecoder::readPart(Opened& file, PictureRows& rows, QString* error) const {
@@ -924,7 +677,7 @@ bool TiffDecoder::readBands(const Opened& file, uint32_t align, uint32_t band,
                             std::size_t bufferBytes, PictureRows& rows, QString* error,
                             ReadPlane readPlane, Take take) const {
   std::vector<Buffer> buffers;
-  for (int p = 0; p < planes_; ++p) {
+  for (int p = 0; p < reading_.planes; ++p) {
     buffers.push_back(Cleared(bufferBytes));
     if (!buffers.back()) {
       *error = QStringLiteral("not enough memory for the picture");
@@ -934,7 +687,7 @@ bool TiffDecoder::readBands(const Opened& file, uint32_t align, uint32_t band,
   const auto first = static_cast<uint32_t>(rows.firstSourceRow());
   const auto end = static_cast<uint32_t>(rows.endSourceRow());
   const uint8_t* planes[4] = {};
-  for (int p = 0; p < planes_; ++p) planes[p] = buffers[std::size_t(p)].get();
+  for (int p = 0; p < reading_.planes; ++p) planes[p] = buffers[std::size_t(p)].get();
   for (uint32_t y = first - first % align, n = 0; y < end; y += n) {
     // No more of a band than the part needs (the rest of the band that the
     // next part starts in is that part's to decode), nor of the next strip
@@ -942,7 +695,7 @@ bool TiffDecoder::readBands(const Opened& file, uint32_t align, uint32_t band,
     const auto next =
         static_cast<uint32_t>(std::min<uint64_t>(uint64_t{y - y % align} + align, end));
     n = std::min(band, next - y);
-    for (int p = 0; p < planes_; ++p) {
+    for (int p = 0; p < reading_.planes; ++p) {
       if (!readPlane(y, n, p, buffers[std::size_t(p)].get())) {
         *error = file.failure("the TIFF image data are damaged");
         return false;
@@ -962,14 +715,14 @@ void TiffDecoder::unpackRows(const uint8_t* const* band, qint64 stride, uint32_t
                              PictureRows& rows) const {
   const uint8_t* planes[4] = {};
   for (uint32_t r = skip; r < n; ++r) {
-    for (int p = 0; p < planes_; ++p) planes[p] = band[p] + r * stride;
+    for (int p = 0; p < reading_.planes; ++p) planes[p] = band[p] + r * stride;
     unpack(planes, rows.row());
     rows.rowDone();
   }
 }
 
 Buffer TiffDecoder::newRaster(QString* error) const {
-  Buffer raster = Cleared(std::size_t(stored_.width) * rasterRows_ * 4);
+  Buffer raster = Cleared(std::size_t(stored_.width) * bands_.rasterRows * 4);
   if (!raster) *error = QStringLiteral("not enough memory for the picture");
   return raster;
 }
@@ -982,20 +735,22 @@ void TiffDecoder::convertRows(const uint8_t* const* band, qint64 tileStride, uin
   const auto put = [&](uint32_t* to, uint32_t w, uint32_t m, int32_t fromSkew, int32_t toSkew,
                        qint64 at) {
     uint8_t* p[4] = {};
-    for (int i = 0; i < planes_; ++i) p[i] = const_cast<uint8_t*>(band[i]) + at;
+    for (int i = 0; i < reading_.planes; ++i) p[i] = const_cast<uint8_t*>(band[i]) + at;
     if (img->isContig) {
       img->put.contig(img, to, 0, 0, w, m, fromSkew, toSkew, p[0]);
     } else {
-      const bool one = planes_ == 1 + (img->alpha ? 1 : 0);
-      uint8_t* alpha = img->alpha ? p[planes_ - 1] : nullptr;
+      const bool one = reading_.planes == 1 + (img->alpha ? 1 : 0);
+      uint8_t* alpha = img->alpha ? p[reading_.planes - 1] : nullptr;
       img->put.separate(img, to, 0, 0, w, m, fromSkew, toSkew, p[0], one ? p[0] : p[1],
                         one ? p[0] : p[2], alpha);
     }
   };
-  for (uint32_t g = 0; g < n; g += rasterRows_) {
-    const uint32_t m = std::min(rasterRows_, n - g);
+  const uint32_t blockRows = reading_.blockRows;
+  const auto blockBytes = qint64(reading_.blockBytes);
+  for (uint32_t g = 0; g < n; g += bands_.rasterRows) {
+    const uint32_t m = std::min(bands_.rasterRows, n - g);
     // The groups start on whole rows of blocks.
-    const qint64 at = qint64{g / blockRows_} * blockBytes_;
+    const qint64 at = qint64{g / blockRows} * blockBytes;
     if (!stored_.tiled) {
       put(raster, width, m, 0, 0, at);
     } else {
@@ -1008,11 +763,11 @@ void TiffDecoder::convertRows(const uint8_t* const* band, qint64 tileStride, uin
       for (uint32_t t = 0, x = 0; x < width; ++t, x += tileWidth) {
         const uint32_t shown = std::min(tileWidth, width - x);
         const qint64 tileAt = t * tileStride + at;
-        const uint32_t step = shown == tileWidth ? m : blockRows_;
+        const uint32_t step = shown == tileWidth ? m : blockRows;
         for (uint32_t r = 0; r < m; r += step) {
           put(raster + std::size_t(r) * width + x, shown, std::min(step, m - r),
               int32_t(tileWidth - shown), int32_t(width - shown),
-              tileAt + qint64{r / blockRows_} * blockBytes_);
+              tileAt + qint64{r / blockRows} * blockBytes);
         }
       }
     }
@@ -1045,7 +800,8 @@ bool ReadRows(TIFF* tif, uint8_t* buffer, qint64 stride, uint32_t from, uint32_t
   const auto stripEnd =
       static_cast<uint32_t>(std::min<uint64_t>((uint64_t{strip} + 1) * rowsPerStrip, height));
   const bool past = to > stripEnd;
-  const uint32_t reaching = past ? RowsPerStripReaching(strip, rowsPerStrip, stripEnd, to) : 0;
+  const uint32_t reaching =
+      past ? tiff::RowsPerStripReaching(strip, rowsPerStrip, stripEnd, to) : 0;
   if (past && reaching == 0) return false;
   uint32_t stored = rowsPerStrip;  // as the file says, which may be more than the page
   if (past) TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &stored);
@@ -1070,38 +826,25 @@ bool TiffDecoder::readStrips(Opened& file, PictureRows& rows, QString* error) co
   TIFF* tif = file.tif.get();
   const Storage& s = stored_;
   const bool rgba = layout_ == Layout::Rgba;
-  // libtiff's conversion reads what libtiff's sizes say (subsampled colour
-  // takes less than its samples); rows unpacked here must hold their samples.
-  const qint64 rowNeed =
-      rgba ? 1
-           : (qint64{s.width} * s.bits * (s.planar == PLANARCONFIG_SEPARATE ? 1 : s.samples) + 7) /
-                 8;
-  if (s.rowBytes <= 0 || s.rowBytes < rowNeed) {
-    *error = file.failure("the TIFF rows have no size");
-    return false;
-  }
-  if (s.rowBytes * planes_ > kMaxDecodedBytes) {
-    *error = QStringLiteral("a row of the TIFF image is too large");
-    return false;
-  }
   // Separate planes read row by row go each through a handle of its own: a
   // compressed strip decodes only onwards from its start, and one handle
   // that went from plane to plane at every row would have to start each
   // strip over (which libtiff refuses).
   std::vector<std::unique_ptr<Opened>> planeFiles;
-  if (rowByRow_) {
-    for (int p = 1; p < planes_; ++p) {
+  if (bands_.rowByRow) {
+    for (int p = 1; p < reading_.planes; ++p) {
       planeFiles.push_back(openAnother(error));
       if (!planeFiles.back()) return false;
     }
   }
   // A band is a strip, or a row of blocks when rows are read one at a
   // time; the last of a page may be only partly there.
-  const uint32_t band = rowByRow_ ? blockRows_ : s.bandRows;
+  const uint32_t blockRows = reading_.blockRows;
+  const uint32_t band = bands_.rowByRow ? blockRows : s.bandRows;
   const auto readPlane = [&](uint32_t y, uint32_t n, int plane, uint8_t* buffer) {
-    if (rowByRow_) {
+    if (bands_.rowByRow) {
       // Whole rows of blocks, also where the page ends within one.
-      const uint32_t to = y + (n + blockRows_ - 1) / blockRows_ * blockRows_;
+      const uint32_t to = y + (n + blockRows - 1) / blockRows * blockRows;
       if (plane == 0) return ReadRows(tif, buffer, s.rowBytes, y, to, s.bandRows, s.height, 0);
       Opened& planeFile = *planeFiles[std::size_t(plane - 1)];
       const bool read = ReadRows(planeFile.tif.get(), buffer, s.rowBytes, y, to, s.bandRows,
@@ -1115,7 +858,7 @@ bool TiffDecoder::readStrips(Opened& file, PictureRows& rows, QString* error) co
     const auto want = static_cast<tmsize_t>(TIFFVStripSize64(tif, n));
     return want > 0 && TIFFReadEncodedStrip(tif, strip, buffer, want) >= want;
   };
-  const auto bufferBytes = std::size_t(bandBytes_ / planes_);
+  const auto bufferBytes = std::size_t(bands_.bytes / reading_.planes);
   if (!rgba) {
     return readBands(file, s.bandRows, band, bufferBytes, rows, error, readPlane,
                      [&](const uint8_t* const* planes, uint32_t skip, uint32_t n) {
@@ -1136,22 +879,8 @@ bool TiffDecoder::readTiles(Opened& file, PictureRows& rows, QString* error) con
   const Storage& s = stored_;
   const uint32_t tileWidth = s.tileWidth;
   const uint32_t tileHeight = s.bandRows;
-  const qint64 tileRowBytes = s.rowBytes;
-  // libtiff's conversion steps through rows of blocks of subsampled colour,
-  // which its row size does not count in.
-  const qint64 rowsBytes = layout_ == Layout::Rgba
-                               ? blockBytes_ * ((tileHeight + blockRows_ - 1) / blockRows_)
-                               : tileRowBytes * tileHeight;
-  if (tileWidth == 0 || tileHeight == 0 || s.tileBytes <= 0 || tileRowBytes <= 0 ||
-      rowsBytes > s.tileBytes) {
-    *error = file.failure("the TIFF tiles have no size");
-    return false;
-  }
-  const uint32_t across = tilesAcross();
-  if (bandBytes_ + (tileBuffered() ? s.tileBytes : 0) > kMaxDecodedBytes) {
-    *error = QStringLiteral("a band of TIFF tiles is too large");
-    return false;
-  }
+  const auto tileRowBytes = qint64(s.rowBytes);
+  const uint32_t across = bands_.tilesAcross;
   // Decodes the tile of a plane that starts at x of row y into `to`. A tile
   // that lost data is not copied on: the read stops there.
   const auto readTile = [&](uint32_t x, uint32_t y, int plane, uint8_t* to) {
@@ -1165,7 +894,7 @@ bool TiffDecoder::readTiles(Opened& file, PictureRows& rows, QString* error) con
     if (!raster) return false;
     auto* pixels = reinterpret_cast<uint32_t*>(raster.get());
     return readBands(
-        file, tileHeight, tileHeight, std::size_t(bandBytes_ / planes_), rows, error,
+        file, tileHeight, tileHeight, std::size_t(bands_.bytes / reading_.planes), rows, error,
         [&](uint32_t y, uint32_t, int plane, uint8_t* buffer) {
           for (uint32_t t = 0; t < across; ++t) {
             if (!readTile(t * tileWidth, y, plane, buffer + t * s.tileBytes)) return false;
@@ -1181,7 +910,7 @@ bool TiffDecoder::readTiles(Opened& file, PictureRows& rows, QString* error) con
   // that a page in one tile is held once.
   const qint64 bandRowBytes = tileRowBytes * across;
   Buffer tile;
-  if (tileBuffered()) {
+  if (bands_.tileBuffered) {
     tile = Cleared(static_cast<std::size_t>(s.tileBytes));
     if (!tile) {
       *error = QStringLiteral("not enough memory for the picture");
@@ -1189,7 +918,7 @@ bool TiffDecoder::readTiles(Opened& file, PictureRows& rows, QString* error) con
     }
   }
   return readBands(
-      file, tileHeight, tileHeight, std::size_t(bandBytes_ / planes_), rows, error,
+      file, tileHeight, tileHeight, std::size_t(bands_.bytes / reading_.planes), rows, error,
       [&](uint32_t y, uint32_t n, int plane, uint8_t* buffer) {
         if (!tile) return readTile(0, y, plane, buffer);
         for (uint32_t t = 0; t < across; ++t) {

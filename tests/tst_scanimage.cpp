@@ -67,6 +67,26 @@ class Stream : public QIODevice {
   qint64 at_ = 0;
 };
 
+// A device that counts the bytes read from it.
+class CountingBuffer : public QBuffer {
+ public:
+  explicit CountingBuffer(const QByteArray& bytes) {
+    setData(bytes);
+    open(QIODevice::ReadOnly);
+  }
+  qint64 bytesRead() const { return read_; }
+
+ protected:
+  qint64 readData(char* out, qint64 most) override {
+    const qint64 n = QBuffer::readData(out, most);
+    if (n > 0) read_ += n;
+    return n;
+  }
+
+ private:
+  qint64 read_ = 0;
+};
+
 bool IsGray(Kind kind) { return kind == Kind::Gray8 || kind == Kind::Gray16; }
 
 // The size a test reads a scan of `shown` size at when it shrinks it.
@@ -522,10 +542,22 @@ class TestScanImage : public QObject {
           "WebP tile far larger than its page"}) {
       QTest::newRow(large) << large << true << "far larger than its page of 64 x 64 pixels";
     }
+    // Each side is held to the page's or a writer's fixed tile's, not only
+    // the tile's area.
+    QTest::newRow("tile as wide as its page and far taller")
+        << "tile as wide as its page and far taller" << true
+        << "a TIFF tile of 16 x 1056784 pixels is far larger than its page of 4097 x 4097 pixels";
+    // Sizes whose products overflow 64 bits, refused before any is formed.
+    for (const char* overflowing : {"planar 16-bit RGB in tiles of 1073741824 pixels a side",
+                                    "planar 16-bit RGB in strips 2147483647 pixels wide"}) {
+      QTest::newRow(overflowing)
+          << overflowing << true
+          << "the TIFF image data are too short for a page of 2147483647 x 2147483647 pixels";
+    }
     // Pages whose data a few KB fill, but whose one tile (or band of two)
     // would cost hundreds of megabytes to read: packed beyond any scan.
     for (const char* packed :
-         {"gray page in one Zstandard tile", "Zstandard tiles two across sharing one frame",
+         {"tall gray page in one Zstandard tile", "Zstandard tiles two across sharing one frame",
           "gray page in one LERC tile", "WebP tile the size of its page"}) {
       QTest::newRow(packed) << packed << true << "tighter than any scan's, and reading a tile";
     }
@@ -565,6 +597,43 @@ class TestScanImage : public QObject {
       why = load.error;
     }
     QVERIFY2(why.contains(reason), qPrintable(why));
+  }
+
+  // Tags the reader never uses are never read, by the handle that reads the
+  // header or by any that reads part of the page: the layers an image editor
+  // kept, or thousands of tags that point at one block. The page reads as
+  // it does without them, at full size and fitted.
+  void unusedTagsAreNotRead_data() {
+    QTest::addColumn<int>("tags");
+    QTest::addColumn<quint32>("blockBytes");
+    QTest::newRow("layers an image editor kept") << 1 << quint32(8 << 20);
+    QTest::newRow("2600 tags pointing at one block") << 2600 << quint32(32 << 10);
+  }
+  void unusedTagsAreNotRead() {
+    QFETCH(int, tags);
+    QFETCH(quint32, blockBytes);
+    // Large enough to be read by several threads where there are cores.
+    const QByteArray plain = layouts::PageWithTags(2048, 2048, 0, 0);
+    const QByteArray tagged = layouts::PageWithTags(2048, 2048, tags, blockBytes);
+    for (const QSize want : {QSize(2048, 2048), QSize(1024, 1024)}) {
+      const auto read = [&](const QByteArray& bytes, qint64* counted) {
+        CountingBuffer device(bytes);
+        core::ScanSource source(device);
+        if (!source.ok()) return core::ScanLoad{QImage(), source.error()};
+        core::ScanLoad load = source.read(want.width(), want.height());
+        *counted = device.bytesRead();
+        return load;
+      };
+      qint64 plainRead = 0;
+      qint64 taggedRead = 0;
+      const core::ScanLoad expected = read(plain, &plainRead);
+      const core::ScanLoad load = read(tagged, &taggedRead);
+      QVERIFY2(!load.image.isNull(), qPrintable(load.error));
+      QCOMPARE(load.image, expected.image);
+      // Beyond the page's own, each handle reads only the longer directory.
+      QVERIFY2(taggedRead - plainRead < qint64(blockBytes),
+               qPrintable(QString("%1 bytes more").arg(taggedRead - plainRead)));
+    }
   }
 
   // Pages of a few KB that their data can fill, packed as far as Zstandard

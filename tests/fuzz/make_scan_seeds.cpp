@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <cstdio>
 
 #include "core/scanimage.h"
@@ -26,6 +27,17 @@ int main(int argc, char** argv) {
   const QImage gray = layouts::Gradient(true, 24, 16);
   const QImage colour = layouts::Gradient(false, 24, 16);
   bool ok = true;
+  // Each seed's file, once: two seeds of one name would leave only the
+  // second for the fuzzer.
+  QSet<QString> names;
+  const auto path = [&](const QString& name) {
+    if (names.contains(name)) {
+      std::fprintf(stderr, "two seeds would be written to %s\n", qPrintable(name));
+      ok = false;
+    }
+    names.insert(name);
+    return dir.filePath(name);
+  };
 
   struct TiffSeed {
     const char* name;
@@ -56,17 +68,17 @@ int main(int argc, char** argv) {
     const bool grayTruth =
         t.photometric != PHOTOMETRIC_RGB && t.photometric != PHOTOMETRIC_SEPARATED &&
         !(t.photometric == PHOTOMETRIC_YCBCR && t.compression == COMPRESSION_JPEG);
-    ok = layouts::WriteTiff(dir.filePath(t.name), layout, grayTruth ? gray : colour, nullptr) && ok;
+    ok = layouts::WriteTiff(path(t.name), layout, grayTruth ? gray : colour, nullptr) && ok;
   }
   layouts::Tiff turned;
   turned.orientation = 6;
   turned.mode = "w8";
-  ok = layouts::WriteTiff(dir.filePath("bigtiff-turned.tif"), turned, gray, nullptr) && ok;
+  ok = layouts::WriteTiff(path("bigtiff-turned.tif"), turned, gray, nullptr) && ok;
   layouts::Tiff unturned;
   unturned.orientation = 9;
-  ok = layouts::WriteTiff(dir.filePath("orientation9.tif"), unturned, gray, nullptr) && ok;
+  ok = layouts::WriteTiff(path("orientation9.tif"), unturned, gray, nullptr) && ok;
   const auto save = [&](const char* name, const QByteArray& bytes) {
-    QFile f(dir.filePath(name));
+    QFile f(path(name));
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
   };
   ok = save("unknown-tag-type.tif", layouts::UnknownTypeTagTiff()) && ok;
@@ -93,9 +105,7 @@ int main(int argc, char** argv) {
     layout.progressive = j.progressive;
     layout.orientation = j.orientation;
     layout.quality = 75;
-    ok = layouts::WriteJpeg(dir.filePath(j.name), layout, j.components == 1 ? gray : colour,
-                            nullptr) &&
-         ok;
+    ok = layouts::WriteJpeg(path(j.name), layout, j.components == 1 ? gray : colour, nullptr) && ok;
   }
   // Files of a few KB that claim pages far beyond their data, or that their
   // data fill as densely as they can.

@@ -570,12 +570,14 @@ QByteArray TinyTiff(const TinyPage& page) {
                                    {262, 3, 1, page.photometric}, {277, 3, 1, page.samples}};
   if (page.sampleFormat != 1) entries.push_back({339, 3, 1, page.sampleFormat});
   if (ycbcr) entries.push_back({530, 3, 2, 2 | 2 << 16});
+  if (page.planar) entries.push_back({284, 3, 1, 2});  // PLANARCONFIG_SEPARATE
   const auto across = [](uint32_t size, uint32_t side) { return (size + side - 1) / side; };
   const uint32_t rows = page.tile           ? (page.tileHeight ? page.tileHeight : page.tile)
                         : page.rowsPerStrip ? page.rowsPerStrip
                                             : page.height;
-  const uint32_t chunks = page.tile ? across(page.width, page.tile) * across(page.height, rows)
-                                    : across(page.height, rows);
+  const uint32_t chunks = (page.tile ? across(page.width, page.tile) * across(page.height, rows)
+                                     : across(page.height, rows)) *
+                          (page.planar ? page.samples : 1);
   // Every strip or tile is the same data.
   return WithChunks(entries, page.tile, rows, {page.data}, std::vector<uint32_t>(chunks, 0));
 }
@@ -690,10 +692,13 @@ QStringList OutsizedClaimNames() {
           "gray tile far larger than its page",
           "WebP tile far larger than its page",
           "uncompressed strips sharing one block",
-          "gray page in one Zstandard tile",
+          "tall gray page in one Zstandard tile",
           "Zstandard tiles two across sharing one frame",
           "gray page in one LERC tile",
-          "WebP tile the size of its page"};
+          "WebP tile the size of its page",
+          "tile as wide as its page and far taller",
+          "planar 16-bit RGB in tiles of 1073741824 pixels a side",
+          "planar 16-bit RGB in strips 2147483647 pixels wide"};
 }
 
 QByteArray OutsizedClaim(const QString& name) {
@@ -797,15 +802,34 @@ QByteArray OutsizedClaim(const QString& name) {
     page.height = 3504;
     page.rowsPerStrip = 64;
     page.data = QByteArray(2480 * 64, '\x80');
-  } else if (name == "gray page in one Zstandard tile" ||
+  } else if (name == "tall gray page in one Zstandard tile" ||
              name == "Zstandard tiles two across sharing one frame") {
     // 129 MB of tile and as much of window, from 4 KB.
     page.width = 8192;
     page.height = 15808;
     page.compression = 50000;
-    page.tile = name.startsWith("gray") ? 8192 : 4096;
+    page.tile = name.startsWith("tall") ? 8192 : 4096;
     page.tileHeight = 15808;
     page.data = ZstdZeros(qint64{page.width} * page.height, 27);
+  } else if (name == "tile as wide as its page and far taller") {
+    // As many pixels as the page rounded up, on a side of 16 pixels: only
+    // its height is beyond any writer's.
+    page.width = 4097;
+    page.height = 4097;
+    page.compression = 50000;
+    page.tile = 16;
+    page.tileHeight = 4112 * 4112 / 16;
+    page.data = ZstdZeros(qint64{page.tile} * page.tileHeight, 27);
+  } else if (name.startsWith("planar 16-bit RGB in ")) {
+    // Their sizes are each within 64 bits; a band of three planes is not.
+    page.width = 0x7fffffff;
+    page.height = 0x7fffffff;
+    page.bits = 16;
+    page.samples = 3;
+    page.photometric = 2;  // PHOTOMETRIC_RGB
+    page.planar = true;
+    page.tile = name.contains("tiles") ? 1u << 30 : 0;
+    page.data = QByteArray(16, '\0');
   } else if (name == "gray page in one LERC tile") {
     // 127 MB of tile, and as much again that LERC decodes it into.
     return PaddedLercPage(11264, 3900);
@@ -860,6 +884,28 @@ QByteArray PackedPage(const QString& name, int mostBytes, int windowLog) {
     best = std::move(file);
   }
   return best;
+}
+
+QByteArray PageWithTags(uint32_t width, uint32_t height, int tags, uint32_t blockBytes) {
+  std::vector<IfdEntry> entries = {{256, 4, 1, width}, {257, 4, 1, height}, {258, 3, 1, 8},
+                                   {259, 3, 1, 1},     {262, 3, 1, 1},      {277, 3, 1, 1}};
+  constexpr uint32_t kRows = 64;
+  std::vector<QByteArray> strips;
+  for (uint32_t y = 0; y < height; y += kRows) {
+    strips.emplace_back(qsizetype(width) * std::min(kRows, height - y), char(y / kRows * 37));
+  }
+  std::vector<uint32_t> each(strips.size());
+  std::iota(each.begin(), each.end(), 0u);
+  for (int i = 0; i < tags; ++i) {
+    entries.push_back({uint16_t(tags == 1 ? 37724 : 40000 + i), 7, blockBytes, 0});
+  }
+  // The block follows the page; where that is does not depend on the
+  // entries' values.
+  const auto at = uint32_t(WithChunks(entries, 0, kRows, strips, each).size());
+  for (IfdEntry& e : entries) {
+    if (e.type == 7) e.value = at;
+  }
+  return WithChunks(entries, 0, kRows, strips, each) + QByteArray(qsizetype(blockBytes), '\x5a');
 }
 
 QByteArray DirectoryFirst(const QString& path) {

@@ -93,6 +93,7 @@ struct TinyPage {
   uint32_t tile = 0;          // tile width; 0 for strips
   uint32_t tileHeight = 0;    // 0: as wide
   uint32_t rowsPerStrip = 0;  // 0: the page in one strip
+  bool planar = false;        // each sample in strips or tiles of its own
   QByteArray data;
 };
 QByteArray TinyTiff(const TinyPage& page);
@@ -112,10 +113,13 @@ QByteArray ZstdZeros(qint64 bytes, int windowLog);
 // cut short, fax data that end long before the end of their tile, an
 // arithmetic-coded JPEG; strips or tiles that all share one small stream
 // (Zstandard, Deflate, WebP, arithmetic JPEG; uncompressed strips of a page
-// of 2480 x 3504 pixels); a tile far larger than its page; a page-sized tile
-// (Zstandard, LERC, WebP), or two tiles across sharing one Zstandard frame,
-// whose reading alone would take hundreds of megabytes. By name; unknown
-// names give nothing.
+// of 2480 x 3504 pixels); a tile far larger than its page (also one as
+// wide as its page, but taller than both it and any writer's fixed tile); a
+// page-sized tile (Zstandard, LERC, WebP), or two tiles across sharing one
+// Zstandard frame, whose reading alone would take hundreds of megabytes;
+// planar 16-bit RGB pages 2^31 - 1 pixels wide in tiles of 2^30 pixels a
+// side or in one strip a plane, whose bands' sizes overflow 64 bits. By
+// name; unknown names give nothing.
 QStringList OutsizedClaimNames();
 QByteArray OutsizedClaim(const QString& name);
 
@@ -124,13 +128,22 @@ QByteArray OutsizedClaim(const QString& name);
 // a tall single Zstandard strip read through libtiff's own conversion
 // (signed gray, YCbCr 4:2:0), YCbCr 4:2:0 in two strips whose first ends
 // within a row of blocks, a small page in a tile of the usual size, a gray
-// page in one tile (of at most 8192 x 8192 pixels: beyond that such data
-// cost more to read than a reader gives them). The pages are as large as
+// page in one tile (of at most 8192 x 8192 pixels; the largest such page a
+// reader takes, its tile and Zstandard's window within what it gives data
+// packed so tightly, is about 9130 pixels square). The pages are as large as
 // the file allows, in steps of 256 pixels, their Zstandard frames declaring
 // a window of 2^windowLog bytes. Each reads as a page of one level. By name;
 // unknown names give nothing.
 QStringList PackedPageNames();
 QByteArray PackedPage(const QString& name, int mostBytes = 4096, int windowLog = 27);
+
+// An 8-bit gray page of width x height pixels, uncompressed in strips of 64
+// rows each of its own level, whose directory also holds `tags` tags that
+// all point at one block of `blockBytes` bytes after the page's data: one
+// tag 37724, as an image editor keeps the layers of a page, or many of tag
+// numbers no reader knows (from 40000 on), as a crafted file may have them.
+// With no tags, the same page without them.
+QByteArray PageWithTags(uint32_t width, uint32_t height, int tags, uint32_t blockBytes);
 
 // The first page of an 8-bit gray TIFF (striped or tiled, compressed without
 // tables) rewritten with its directory ahead of the image data, as many
