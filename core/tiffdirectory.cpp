@@ -1,6 +1,6 @@
 #include "core/tiffdirectory.h"
 
-#include <tiff.h>
+#include <tiffio.h>
 
 #include <limits>
 
@@ -17,29 +17,6 @@ constexpr uint64_t kMostTags = 4096;
 // than libtiff's own record of its tag and stays, so that libtiff reads and
 // judges small tags as it always has.
 constexpr uint64_t kLargeValueBytes = 1024;
-
-// The bytes of one value of a TIFF type; 0 for a type no reader knows.
-uint64_t TypeBytes(uint16_t type) {
-  switch (type) {
-    case TIFF_BYTE:
-    case TIFF_ASCII:
-    case TIFF_SBYTE:
-    case TIFF_UNDEFINED: return 1;
-    case TIFF_SHORT:
-    case TIFF_SSHORT: return 2;
-    case TIFF_LONG:
-    case TIFF_SLONG:
-    case TIFF_FLOAT:
-    case TIFF_IFD: return 4;
-    case TIFF_RATIONAL:
-    case TIFF_SRATIONAL:
-    case TIFF_DOUBLE:
-    case TIFF_LONG8:
-    case TIFF_SLONG8:
-    case TIFF_IFD8: return 8;
-    default: return 0;
-  }
-}
 
 // Reads n bytes at `at` from the start of the TIFF; empty where they are not
 // all there.
@@ -120,11 +97,12 @@ TiffDirectory ReadFirstDirectory(QIODevice& device, qint64 base) {
     tag.tag = uint16_t(number(entry, 0, 2));
     tag.type = uint16_t(number(entry, 2, 2));
     tag.count = number(entry, 4, offsetBytes);
-    const uint64_t each = TypeBytes(tag.type);
+    // 0 for a type no reader knows.
+    const auto each = uint64_t(TIFFDataWidth(TIFFDataType(tag.type)));
     if (each != 0) {
-      tag.bytes = tag.count > std::numeric_limits<uint64_t>::max() / each
-                      ? std::numeric_limits<uint64_t>::max()
-                      : tag.count * each;
+      if (__builtin_mul_overflow(tag.count, each, &tag.bytes)) {
+        tag.bytes = std::numeric_limits<uint64_t>::max();
+      }
       tag.outOfLine = tag.bytes > uint64_t(offsetBytes);
       if (tag.outOfLine) tag.at = number(entry, 4 + offsetBytes, offsetBytes);
     }

@@ -166,14 +166,16 @@ enum class Layout { Gray, Palette, Rgb, Cmyk, Rgba };
 
 // A buffer that libtiff decodes into. A large one comes cleared straight from
 // the system, whose pages are taken up only as the decode reaches them: a
-// damaged strip or tile that claims a large size costs what it holds. Null
-// when there is no memory for it.
+// damaged strip or tile that claims a large size costs what it holds. Null,
+// with the reason, when there is no memory for it.
 struct FreeBuffer {
   void operator()(uint8_t* p) const { std::free(p); }
 };
 using Buffer = std::unique_ptr<uint8_t[], FreeBuffer>;
-Buffer Cleared(std::size_t size) {
-  return Buffer(static_cast<uint8_t*>(std::calloc(std::max<std::size_t>(size, 1), 1)));
+Buffer Cleared(std::size_t size, QString* error) {
+  Buffer buffer(static_cast<uint8_t*>(std::calloc(std::max<std::size_t>(size, 1), 1)));
+  if (!buffer) *error = QStringLiteral("not enough memory for the picture");
+  return buffer;
 }
 
 uint8_t To8(uint32_t v16) { return static_cast<uint8_t>((v16 * 255 + 32767) / 65535); }
@@ -292,13 +294,13 @@ class TiffDecoder final : public ScanDecoder {
   // The source rows the part of the picture needs, through one handle.
   // These only read the decoder's layout, so that threads may share it.
   // Reads the part's rows in bands of band rows, from a multiple of align,
-  // each plane into a buffer of bufferBytes, through readPlane(y, n, plane,
-  // buffer), which decodes rows y .. y + n - 1 of a plane; and hands each
-  // band to take(planes, skip, n), which gives the picture its rows from
-  // the skip-th on.
+  // each plane into a buffer of its share of the planned band, through
+  // readPlane(y, n, plane, buffer), which decodes rows y .. y + n - 1 of a
+  // plane; and hands each band to take(planes, skip, n), which gives the
+  // picture its rows from the skip-th on.
   template <typename ReadPlane, typename Take>
-  bool readBands(const Opened& file, uint32_t align, uint32_t band, std::size_t bufferBytes,
-                 PictureRows& rows, QString* error, ReadPlane readPlane, Take take) const;
+  bool readBands(const Opened& file, uint32_t align, uint32_t band, PictureRows& rows,
+                 QString* error, ReadPlane readPlane, Take take) const;
   // Rows skip .. n - 1 of a band of stored rows, each stride bytes after the
   // one before, unpacked into the picture.
   void unpackRows(const uint8_t* const* band, qint64 stride, uint32_t skip, uint32_t n,
@@ -673,16 +675,12 @@ bool TiffDecoder::readPart(Opened& file, PictureRows& rows, QString* error) cons
 }
 
 template <typename ReadPlane, typename Take>
-bool TiffDecoder::readBands(const Opened& file, uint32_t align, uint32_t band,
-                            std::size_t bufferBytes, PictureRows& rows, QString* error,
-                            ReadPlane readPlane, Take take) const {
+bool TiffDecoder::readBands(const Opened& file, uint32_t align, uint32_t band, PictureRows& rows,
+                            QString* error, ReadPlane readPlane, Take take) const {
   std::vector<Buffer> buffers;
   for (int p = 0; p < reading_.planes; ++p) {
-    buffers.push_back(Cleared(bufferBytes));
-    if (!buffers.back()) {
-      *error = QStringLiteral("not enough memory for the picture");
-      return false;
-    }
+    buffers.push_back(Cleared(std::size_t(bands_.bytes / uint64_t(reading_.planes)), error));
+    if (!buffers.back()) return false;
   }
   const auto first = static_cast<uint32_t>(rows.firstSourceRow());
   const auto end = static_cast<uint32_t>(rows.endSourceRow());
@@ -722,9 +720,7 @@ void TiffDecoder::unpackRows(const uint8_t* const* band, qint64 stride, uint32_t
 }
 
 Buffer TiffDecoder::newRaster(QString* error) const {
-  Buffer raster = Cleared(std::size_t(stored_.width) * bands_.rasterRows * 4);
-  if (!raster) *error = QStringLiteral("not enough memory for the picture");
-  return raster;
+  return Cleared(std::size_t(stored_.width) * bands_.rasterRows * 4, error);
 }
 
 void TiffDecoder::convertRows(const uint8_t* const* band, qint64 tileStride, uint32_t skip,
@@ -858,9 +854,8 @@ bool TiffDecoder::readStrips(Opened& file, PictureRows& rows, QString* error) co
     const auto want = static_cast<tmsize_t>(TIFFVStripSize64(tif, n));
     return want > 0 && TIFFReadEncodedStrip(tif, strip, buffer, want) >= want;
   };
-  const auto bufferBytes = std::size_t(bands_.bytes / reading_.planes);
   if (!rgba) {
-    return readBands(file, s.bandRows, band, bufferBytes, rows, error, readPlane,
+    return readBands(file, s.bandRows, band, rows, error, readPlane,
                      [&](const uint8_t* const* planes, uint32_t skip, uint32_t n) {
                        unpackRows(planes, s.rowBytes, skip, n, rows);
                      });
@@ -868,7 +863,7 @@ bool TiffDecoder::readStrips(Opened& file, PictureRows& rows, QString* error) co
   const Buffer raster = newRaster(error);
   if (!raster) return false;
   auto* pixels = reinterpret_cast<uint32_t*>(raster.get());
-  return readBands(file, s.bandRows, band, bufferBytes, rows, error, readPlane,
+  return readBands(file, s.bandRows, band, rows, error, readPlane,
                    [&](const uint8_t* const* planes, uint32_t skip, uint32_t n) {
                      convertRows(planes, 0, skip, n, pixels, rows);
                    });
@@ -894,7 +889,7 @@ bool TiffDecoder::readTiles(Opened& file, PictureRows& rows, QString* error) con
     if (!raster) return false;
     auto* pixels = reinterpret_cast<uint32_t*>(raster.get());
     return readBands(
-        file, tileHeight, tileHeight, std::size_t(bands_.bytes / reading_.planes), rows, error,
+        file, tileHeight, tileHeight, rows, error,
         [&](uint32_t y, uint32_t, int plane, uint8_t* buffer) {
           for (uint32_t t = 0; t < across; ++t) {
             if (!readTile(t * tileWidth, y, plane, buffer + t * s.tileBytes)) return false;
@@ -911,14 +906,11 @@ bool TiffDecoder::readTiles(Opened& file, PictureRows& rows, QString* error) con
   const qint64 bandRowBytes = tileRowBytes * across;
   Buffer tile;
   if (bands_.tileBuffered) {
-    tile = Cleared(static_cast<std::size_t>(s.tileBytes));
-    if (!tile) {
-      *error = QStringLiteral("not enough memory for the picture");
-      return false;
-    }
+    tile = Cleared(static_cast<std::size_t>(s.tileBytes), error);
+    if (!tile) return false;
   }
   return readBands(
-      file, tileHeight, tileHeight, std::size_t(bands_.bytes / reading_.planes), rows, error,
+      file, tileHeight, tileHeight, rows, error,
       [&](uint32_t y, uint32_t n, int plane, uint8_t* buffer) {
         if (!tile) return readTile(0, y, plane, buffer);
         for (uint32_t t = 0; t < across; ++t) {
