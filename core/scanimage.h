@@ -16,7 +16,9 @@ namespace core {
 // The most memory a scan may take once decoded at 4 bytes a pixel. A 600 dpi
 // A4 page in RGB is about 140 MB; this admits far larger pages and refuses
 // absurd sizes before anything is allocated. It also bounds every buffer a
-// reader needs on the way.
+// reader needs on the way: the band of a TIFF page read at once, together
+// with the tile it is copied from or libtiff's raster it is converted into;
+// any one allocation libtiff or libjpeg makes; a stream taken in whole.
 inline constexpr int kMaxDecodedMegabytes = 1024;
 inline constexpr qint64 kMaxDecodedBytes = qint64{kMaxDecodedMegabytes} * 1024 * 1024;
 

@@ -27,6 +27,12 @@ bool AtMostTimes(uint64_t bytes, uint64_t stored, uint64_t ratio) {
 
 uint64_t Across(uint64_t size, uint64_t side) { return size / side + (size % side != 0 ? 1 : 0); }
 
+// libtiff's conversion raster: 4 bytes a pixel, for the rows it converts at
+// once.
+uint64_t Raster(const Storage& s, const Bands& bands) {
+  return Times(Times(s.width, bands.rasterRows), 4);
+}
+
 // How many pixels a byte of JPEG data can give at most.
 constexpr uint64_t kJpegPixelsPerByte = kJpegBlocksPerByte * 64;
 // libjpeg's most components a pixel, each of at most two bytes decoded.
@@ -231,19 +237,28 @@ QString PlanBands(const Storage& s, const Reading& r, Bands* bands) {
         kStripBandBytes / (std::max<uint64_t>(s.width, 1) * 4) / r.blockRows * r.blockRows;
     const uint64_t page = Across(s.height, r.blockRows) * r.blockRows;
     bands->rasterRows = uint32_t(std::min(std::max<uint64_t>(fits, r.blockRows), page));
+    // A row of blocks is the least libtiff converts; a page so wide that
+    // it and its band cannot be held is refused.
+    if (Plus(bands->bytes, Raster(s, *bands)) > kMostBandBytes) {
+      return QStringLiteral("a band of the TIFF image is too large to convert");
+    }
   }
   return {};
 }
 
-uint64_t DirectoryBytes(const std::vector<TiffTag>& seen) {
+uint64_t DirectoryBytes(const std::vector<TiffTag>& seen, uint32_t striles) {
   uint64_t held = 0;
   for (const TiffTag& t : seen) {
-    // libtiff holds the offsets and sizes of strips and tiles at 64 bits.
     const bool table = t.tag == TIFFTAG_STRIPOFFSETS || t.tag == TIFFTAG_STRIPBYTECOUNTS ||
                        t.tag == TIFFTAG_TILEOFFSETS || t.tag == TIFFTAG_TILEBYTECOUNTS;
-    held = Plus(held, Plus(kHeldForEachTag, table ? Times(t.count, 8) : t.bytes));
+    const uint64_t kept = Times(table ? striles : t.count, kHeldForEachValue);
+    held = Plus(held, Plus(kHeldForEachTag, Plus(t.bytes, kept)));
   }
   return held;
+}
+
+int HandlesEachThread(const Reading& r, const Bands& bands) {
+  return bands.rowByRow ? std::max(r.planes, 1) : 1;
 }
 
 uint64_t BytesEachThread(const Storage& s, const Reading& r, const Bands& bands,
@@ -272,10 +287,10 @@ uint64_t BytesEachThread(const Storage& s, const Reading& r, const Bands& bands,
     default: decoder = Plus(decoder, data.largestDecoded); break;
   }
   const uint64_t tile = bands.tileBuffered ? s.tileBytes : 0;
-  const uint64_t raster = r.converted ? Times(Times(s.width, bands.rasterRows), 4) : 0;
+  const uint64_t raster = r.converted ? Raster(s, bands) : 0;
+  const uint64_t directory = Times(directoryBytes, uint64_t(HandlesEachThread(r, bands)));
   uint64_t held = 0;
-  for (const uint64_t part :
-       {bands.bytes, tile, raster, data.largestStored, directoryBytes, decoder}) {
+  for (const uint64_t part : {bands.bytes, tile, raster, data.largestStored, directory, decoder}) {
     held = Plus(held, part);
   }
   return held;
@@ -296,7 +311,7 @@ QString PackedPageFits(const Storage& s, const StoredData& data, uint64_t eachTh
 }
 
 int ThreadsFor(const Storage& s, const Reading& r, const Bands& bands, const StoredData& data,
-               uint64_t eachThread, int cores, int height) {
+               uint64_t eachThread, uint64_t directoryBytes, int cores, int height) {
   // Small pages and libtiff's own conversion stay on one thread.
   // Rows of separate planes read one at a time take a handle for each
   // plane already; they are read on one thread.
@@ -305,9 +320,11 @@ int ThreadsFor(const Storage& s, const Reading& r, const Bands& bands, const Sto
   // Data packed far beyond any scan is a blank page at best, whose decoders
   // may each hold what their strip decodes to: one thread reads it.
   if (Packed(data)) return 1;
-  // More threads only while all that they hold at once fits the budget.
-  const auto byBudget = static_cast<int>(
-      std::clamp<uint64_t>(kThreadBudgetBytes / std::max<uint64_t>(eachThread, 1), 1, 8));
+  // More threads only while all that they hold at once fits the budget,
+  // beside the header's handle.
+  const uint64_t budget = kThreadBudgetBytes - std::min(directoryBytes, kThreadBudgetBytes);
+  const auto byBudget =
+      static_cast<int>(std::clamp<uint64_t>(budget / std::max<uint64_t>(eachThread, 1), 1, 8));
   return std::max(1, std::min({std::clamp(cores, 1, 8), byBudget, height / 8}));
 }
 

@@ -1,9 +1,16 @@
 #pragma once
 // What a TIFF page may cost to read, checked from its header before anything
-// is decoded, in the order the reader runs the checks: the page has sizes,
-// its tiles are ones a writer would choose, its stored data can fill what
-// they decode to, the bands it is read in fit the bound on every buffer, and
-// what a thread holds while it reads stays within the budget of the threads.
+// is decoded for it, in the order the reader runs the checks: its rows and
+// tiles have sizes, its tiles are ones a writer would choose, its stored
+// data can fill what they decode to, and the bands it is read in (with
+// libtiff's conversion of them) fit the bound on every buffer. What a thread
+// then holds is counted; that chooses how many threads read the page, and
+// refuses data packed beyond any scan that would cost too much to read.
+//
+// The reader's other refusals come before these: a page with no pixels, or
+// larger than a picture may be (scanimage.h), a layout or a compression it
+// cannot read (tiffread.cpp), a directory no handle is to read
+// (tiffdirectory.h).
 //
 // These are pure functions of what the header says; the reader gathers that
 // from libtiff (tiffread.cpp). Every number from the file is bounded before
@@ -23,8 +30,9 @@ namespace core::tiff {
 inline constexpr uint64_t kStripBandBytes = 4 * 1024 * 1024;
 
 // What the threads reading one page may hold at once: their buffers, the
-// stored data they read in, their decoders' state and their handles' view
-// of the directory.
+// stored data they read in, their decoders' state and what their handles
+// and the header's hold of the directory. Pages that cost more are read on
+// fewer threads, down to one.
 inline constexpr uint64_t kThreadBudgetBytes = 256 * 1024 * 1024;
 
 // No scan packs its page tighter than this many decoded bytes a stored byte
@@ -46,6 +54,9 @@ inline constexpr uint32_t kMostFixedTileSide = 4096;
 
 // What libtiff holds for each tag of a handle's directory besides its value.
 inline constexpr uint64_t kHeldForEachTag = 128;
+// libtiff holds each value it reads in a type of its own, of at most 8
+// bytes a value (the offsets and sizes of strips and tiles are 64-bit).
+inline constexpr uint64_t kHeldForEachValue = 8;
 
 // How a page is stored, as one libtiff handle reads it: everything that the
 // unpacking and the band reading depend on. The header's is kept; every
@@ -145,15 +156,23 @@ uint32_t RowsPerStripReaching(uint32_t strip, uint32_t rowsPerStrip, uint32_t st
                               uint32_t to);
 
 // The bands of rows read at once (a row of tiles, a strip, or a row of
-// blocks where a strip is too large), none larger than a decoded page may be.
+// blocks where a strip is too large), none larger than a decoded page may
+// be, with its tile buffer or libtiff's conversion raster.
 QString PlanBands(const Storage& s, const Reading& r, Bands* bands);
 
-// What libtiff holds of a directory whose handle reads these tags.
-uint64_t DirectoryBytes(const std::vector<TiffTag>& seen);
+// What libtiff holds of a directory whose handle reads these tags, on a
+// page of `striles` strips or tiles: a record for each tag, and each value
+// as it is read and as it is kept, whose tables of strips or tiles libtiff
+// makes as long as the page has them.
+uint64_t DirectoryBytes(const std::vector<TiffTag>& seen, uint32_t striles);
+
+// How many handles a thread reads through: one, or one for each plane
+// where separate planes are read row by row.
+int HandlesEachThread(const Reading& r, const Bands& bands);
 
 // What one thread holds while it reads: its band buffers, a tile buffer,
 // libtiff's raster, the stored data of a strip or tile, its decoder's state
-// and its handle's directory.
+// and what each of its handles holds of the directory.
 uint64_t BytesEachThread(const Storage& s, const Reading& r, const Bands& bands,
                          const StoredData& data, uint64_t directoryBytes);
 
@@ -167,8 +186,9 @@ QString PackedPageFits(const Storage& s, const StoredData& data, uint64_t eachTh
 
 // How many threads at most read a page into a picture `height` rows high,
 // on `cores` cores: strips and tiles decode independently, within one
-// budget.
+// budget, beside the header's handle, which holds `directoryBytes` while
+// they read.
 int ThreadsFor(const Storage& s, const Reading& r, const Bands& bands, const StoredData& data,
-               uint64_t eachThread, int cores, int height);
+               uint64_t eachThread, uint64_t directoryBytes, int cores, int height);
 
 }  // namespace core::tiff

@@ -2,6 +2,8 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace core {
@@ -10,13 +12,6 @@ namespace {
 
 // libtiff reads no directory of more tags than this.
 constexpr uint64_t kMostTags = 4096;
-
-// A value the reader never uses that is larger than this goes from the
-// directory a handle sees: the layers, previews, profiles and metadata that
-// make a directory costly are far larger. A smaller one costs little more
-// than libtiff's own record of its tag and stays, so that libtiff reads and
-// judges small tags as it always has.
-constexpr uint64_t kLargeValueBytes = 1024;
 
 // Reads n bytes at `at` from the start of the TIFF; empty where they are not
 // all there.
@@ -75,6 +70,7 @@ TiffDirectory ReadFirstDirectory(QIODevice& device, qint64 base) {
   if (!dir.bigTiff && version != 42) return dir;
   if (dir.bigTiff && (number(header, 4, 2) != 8 || number(header, 6, 2) != 0)) return dir;
   dir.at = dir.bigTiff ? number(header, 8, 8) : number(header, 4, 4);
+  dir.header = true;
 
   const int countBytes = dir.bigTiff ? 8 : 2;
   const int entryBytes = dir.bigTiff ? 20 : 12;
@@ -173,36 +169,125 @@ bool TagReadForPixels(uint16_t tag) {
   }
 }
 
-TiffDirectoryView ThinnedDirectory(const TiffDirectory& directory) {
+TiffDirectoryView DirectoryForPixels(const TiffDirectory& directory, uint64_t fileSize) {
   TiffDirectoryView view;
   view.seen = directory.tags;
+  if (!directory.header) return view;
+  // libtiff reads such a directory over the header's own bytes (the first
+  // directory's offset among them) in a classic TIFF, and refuses it in a
+  // BigTIFF; no writer puts one there.
+  if (directory.at < directory.headerSize()) {
+    view.refusal = QStringLiteral("the TIFF file's first directory lies within its header");
+    return view;
+  }
   if (!directory.read) return view;
-  const auto goes = [](const TiffTag& t) {
-    return t.outOfLine && t.bytes > kLargeValueBytes && !TagReadForPixels(t.tag);
-  };
-  const uint64_t end = directory.at + directory.size();
-  bool thinner = false;
-  for (const TiffTag& t : directory.tags) {
-    if (goes(t)) {
-      thinner = true;
-    } else if (t.outOfLine && t.at < end &&
-               (t.at >= directory.at || t.bytes > directory.at - t.at)) {
-      return view;
-    }
-  }
-  if (!thinner) return view;
-  const Numbers number{directory.littleEndian};
-  std::vector<TiffTag> seen;
-  QByteArray entries;
+
+  std::vector<std::size_t> kept;
+  std::vector<bool> taken(65536, false);
   for (std::size_t i = 0; i < directory.tags.size(); ++i) {
-    if (goes(directory.tags[i])) continue;
-    seen.push_back(directory.tags[i]);
-    entries += directory.entries[i];
+    const uint16_t tag = directory.tags[i].tag;
+    if (!TagReadForPixels(tag) || taken[tag]) continue;
+    taken[tag] = true;
+    kept.push_back(i);
   }
-  view.bytes = number.write(seen.size(), directory.bigTiff ? 8 : 2) + entries + directory.next;
-  view.at = directory.at;
+  if (kept.size() == directory.tags.size()) return view;
+  if (kept.empty()) {
+    view.refusal = QStringLiteral("the TIFF directory describes no image");
+    return view;
+  }
+
+  // The room libtiff takes the directory and its values to fill, as it
+  // counts it where it guesses the size of a strip: the header, the
+  // directory, and each value that does not fit its entry. It gives up on a
+  // type it does not know and on a sum it cannot form.
+  const bool big = directory.bigTiff;
+  const uint64_t word = big ? 8 : 4;
+  const uint64_t entryBytes = big ? 20 : 12;
+  const auto apart = [&](const TiffTag& t) { return t.bytes > word ? t.bytes : uint64_t{0}; };
+  const auto roomOf = [&](const std::vector<std::size_t>& entries, uint64_t* room) {
+    *room = directory.headerSize() + (big ? 8 : 2) + entries.size() * entryBytes + word;
+    for (const std::size_t i : entries) {
+      const TiffTag& t = directory.tags[i];
+      if (TIFFDataWidth(TIFFDataType(t.type)) == 0 ||
+          t.bytes == std::numeric_limits<uint64_t>::max() ||
+          __builtin_add_overflow(*room, apart(t), room)) {
+        return false;
+      }
+    }
+    return true;
+  };
+  std::vector<std::size_t> all(directory.tags.size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+  uint64_t fileRoom = 0;
+  uint64_t copyRoom = 0;
+  const bool counted = roomOf(all, &fileRoom);
+  roomOf(kept, &copyRoom);
+  copyRoom += entryBytes;  // the entry that takes up the rest
+
+  const Numbers number{directory.littleEndian};
+  const int countBytes = big ? 8 : 4;
+  // The rest of the room as the values of one entry of bytes: never one
+  // that fits an entry, since what went was at least an entry, or a value
+  // apart. A classic TIFF counts to 2^32 - 1, more than any such file
+  // holds, which is all the guess needs. Where libtiff gives up on the
+  // file's room, the entry is of a type it does not know, so that it gives
+  // up on the copy's too.
+  uint64_t rest = counted ? fileRoom - copyRoom : 0;
+  if (!big) rest = std::min<uint64_t>(rest, std::numeric_limits<uint32_t>::max());
+  const QByteArray filler = number.write(directory.tags[kept.front()].tag, 2) +
+                            number.write(counted ? TIFF_BYTE : 0, 2) +
+                            number.write(rest, countBytes) + QByteArray(countBytes, '\0');
+
+  QByteArray copy = number.write(kept.size() + 1, big ? 8 : 2);
+  std::vector<TiffTag> seen;
+  for (const std::size_t i : kept) {
+    copy += directory.entries[i];
+    seen.push_back(directory.tags[i]);
+  }
+  copy += filler + directory.next;
+
+  // Past the end of the file, on a word boundary as the format asks.
+  const uint64_t at = fileSize + (fileSize & 1);
+  if (!big && at > std::numeric_limits<uint32_t>::max()) {
+    view.refusal = QStringLiteral("the TIFF file is too large for a classic TIFF");
+    return view;
+  }
+  view.copy = copy;
+  view.copyAt = at;
+  view.headerOffsetAt = big ? 8 : 4;
+  view.headerOffset = number.write(at, int(word));
   view.seen = std::move(seen);
   return view;
+}
+
+qint64 ViewReading::read(uint64_t at, char* buffer, qint64 size, const FileRead& file) {
+  if (view_ == nullptr || view_->copy.isEmpty()) return file(at, buffer, size);
+  const uint64_t headerEnd = view_->headerOffsetAt + uint64_t(view_->headerOffset.size());
+  if (part_ == Part::Header && at >= headerEnd) part_ = Part::Copy;
+  if (part_ == Part::Copy) {
+    const auto copySize = uint64_t(view_->copy.size());
+    if (at >= view_->copyAt && at - view_->copyAt < copySize) {
+      const uint64_t from = at - view_->copyAt;
+      const auto n =
+          qint64(std::min<uint64_t>(uint64_t(std::max<qint64>(size, 0)), copySize - from));
+      std::memcpy(buffer, view_->copy.constData() + from, std::size_t(n));
+      // The offset of the next directory is the last of it libtiff reads.
+      if (from + uint64_t(n) == copySize) part_ = Part::File;
+      return n;
+    }
+    part_ = Part::File;
+  }
+  const qint64 n = file(at, buffer, size);
+  if (part_ == Part::Header && n > 0) {
+    const uint64_t from = std::max(at, view_->headerOffsetAt);
+    const uint64_t to = std::min(at + uint64_t(n), headerEnd);
+    if (from < to) {
+      std::memcpy(buffer + (from - at),
+                  view_->headerOffset.constData() + (from - view_->headerOffsetAt),
+                  std::size_t(to - from));
+    }
+  }
+  return n;
 }
 
 }  // namespace core

@@ -10,7 +10,9 @@
 // The header is read in one order: the page is measured (how it is stored,
 // how it is to be read, where its data lie), bounded (tiffbounds.h), its
 // bands are planned and what reading it costs is counted; nothing is decoded
-// or allocated for the page before all of that has passed.
+// and no buffer is made for its pixels before all of that has passed. Only
+// what choosing the layout takes comes first: libtiff's state for its own
+// conversion, and the palette.
 #include <tiffio.h>
 
 #include <QByteArray>
@@ -22,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -43,14 +46,17 @@ using tiff::Storage;
 // One libtiff handle's view of the device. Several handles (one a thread)
 // may read one device: each keeps its own position, and reads take turns.
 struct Handle {
+  Handle(QIODevice* device, QMutex* lock, qint64 base, const TiffDirectoryView* directory)
+      : device(device), lock(lock), base(base), directory(directory), view(directory) {}
   QIODevice* device;
   QMutex* lock;
-  qint64 base;     // where the TIFF starts in the device
+  qint64 base;  // where the TIFF starts in the device
+  // What the handle reads for the page's directory (tiffdirectory.h).
+  const TiffDirectoryView* directory;
+  ViewReading view;
   qint64 pos = 0;  // from base
   QString error;
   qint64 size = 0;  // the device's size when last asked (asking a file costs a system call)
-  // What the handle reads in place of the page's directory.
-  const TiffDirectoryView* directory = nullptr;
 };
 
 Handle* H(thandle_t h) { return static_cast<Handle*>(h); }
@@ -58,24 +64,19 @@ Handle* H(thandle_t h) { return static_cast<Handle*>(h); }
 tmsize_t ReadProc(thandle_t h, void* buffer, tmsize_t size) {
   Handle* handle = H(h);
   const QMutexLocker locker(handle->lock);
-  // Past the end there is nothing to read, and a QBuffer would say so on the
-  // console if it were asked to seek there.
-  const qint64 at = handle->base + handle->pos;
-  if (at >= handle->size) handle->size = handle->device->size();
-  if (at >= handle->size || !handle->device->seek(at)) return 0;
-  const qint64 n = handle->device->read(static_cast<char*>(buffer), size);
-  if (n <= 0) return 0;
-  // The part of the directory's bytes read, as the handle is to see them.
-  const TiffDirectoryView* view = handle->directory;
-  if (view && !view->bytes.isEmpty()) {
-    const auto viewAt = static_cast<qint64>(view->at);
-    const qint64 from = std::max(handle->pos, viewAt);
-    const qint64 to = std::min(handle->pos + n, viewAt + view->bytes.size());
-    if (from < to) {
-      std::memcpy(static_cast<char*>(buffer) + (from - handle->pos),
-                  view->bytes.constData() + (from - viewAt), std::size_t(to - from));
-    }
-  }
+  if (handle->pos < 0 || size < 0) return 0;
+  const qint64 n =
+      handle->view.read(uint64_t(handle->pos), static_cast<char*>(buffer), qint64(size),
+                        [handle](uint64_t pos, char* to, qint64 want) -> qint64 {
+                          // Past the end there is nothing to read, and a QBuffer would say so
+                          // on the console if it were asked to seek there.
+                          if (pos > uint64_t(std::numeric_limits<qint64>::max() - handle->base))
+                            return 0;
+                          const qint64 at = handle->base + qint64(pos);
+                          if (at >= handle->size) handle->size = handle->device->size();
+                          if (at >= handle->size || !handle->device->seek(at)) return 0;
+                          return std::max<qint64>(handle->device->read(to, want), 0);
+                        });
   handle->pos += n;
   return static_cast<tmsize_t>(n);
 }
@@ -187,7 +188,7 @@ struct Opened {
   std::unique_ptr<TIFF, TiffCloser> tif;
 
   Opened(QIODevice* device, QMutex* lock, qint64 base, const TiffDirectoryView* directory)
-      : handle{device, lock, base, 0, {}, 0, directory} {}
+      : handle(device, lock, base, directory) {}
   bool open() {
     options.reset(TIFFOpenOptionsAlloc());
     if (!options) return false;
@@ -330,8 +331,9 @@ class TiffDecoder final : public ScanDecoder {
   tiff::Reading reading_;
   tiff::StoredData data_;
   tiff::Bands bands_;
-  uint64_t eachThread_ = 0;  // what one thread holds while it reads
-  bool jpegRgb_ = false;     // libjpeg is to give RGB for YCbCr
+  uint64_t directoryBytes_ = 0;  // what each handle holds of the directory
+  uint64_t eachThread_ = 0;      // what one thread holds while it reads
+  bool jpegRgb_ = false;         // libjpeg is to give RGB for YCbCr
   Layout layout_ = Layout::Gray;
   bool gray_ = true;  // the picture is gray
   bool invert_ = false;
@@ -339,10 +341,15 @@ class TiffDecoder final : public ScanDecoder {
 };
 
 bool TiffDecoder::readHeader(ScanHeader* header, QString* error) {
-  // Every handle reads the page's directory without the values it never
-  // uses, the main one too.
-  const TiffDirectory directory = ReadFirstDirectory(*main_->handle.device, main_->handle.base);
-  directory_ = ThinnedDirectory(directory);
+  // Every handle reads the copy of the page's directory, the main one too.
+  QIODevice& device = *main_->handle.device;
+  const qint64 base = main_->handle.base;
+  const TiffDirectory directory = ReadFirstDirectory(device, base);
+  directory_ = DirectoryForPixels(directory, uint64_t(std::max<qint64>(device.size() - base, 0)));
+  if (!directory_.refusal.isEmpty()) {
+    *error = directory_.refusal;
+    return false;
+  }
   if (!main_->open()) {
     *error = main_->failure("not a readable TIFF file");
     return false;
@@ -385,9 +392,9 @@ bool TiffDecoder::readHeader(ScanHeader* header, QString* error) {
   if (why.isEmpty()) {
     // A directory read apart from libtiff is counted as the handles see it;
     // otherwise their tables of where the data lie.
-    const uint64_t held =
-        directory.read ? tiff::DirectoryBytes(directory_.seen) : uint64_t{data_.count} * 16;
-    eachThread_ = tiff::BytesEachThread(stored_, reading_, bands_, data_, held);
+    directoryBytes_ = directory.read ? tiff::DirectoryBytes(directory_.seen, data_.count)
+                                     : uint64_t{data_.count} * 16;
+    eachThread_ = tiff::BytesEachThread(stored_, reading_, bands_, data_, directoryBytes_);
     why = tiff::PackedPageFits(stored_, data_, eachThread_);
   }
   if (!why.isEmpty()) {
@@ -601,7 +608,7 @@ QImage TiffDecoder::decode(int width, int height, QString* error) {
   // that no strip is decoded twice; one strip is read by one thread.
   const std::vector<int> firsts =
       SplitAtBands(sourceHeight, height, static_cast<int>(stored_.bandRows),
-                   tiff::ThreadsFor(stored_, reading_, bands_, data_, eachThread_,
+                   tiff::ThreadsFor(stored_, reading_, bands_, data_, eachThread_, directoryBytes_,
                                     QThread::idealThreadCount(), height));
   const int parts = static_cast<int>(firsts.size()) - 1;
   if (parts <= 1) {

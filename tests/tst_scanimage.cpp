@@ -16,7 +16,6 @@
 #include "core/scanimage.h"
 #include "support/scanfixtures.h"
 #include "support/scanlayouts.h"
-#include "tests/support/commalocale.h"
 #include "tests/support/logcapture.h"
 
 using fixtures::Kind;
@@ -496,9 +495,10 @@ class TestScanImage : public QObject {
     QTest::newRow("link to /dev/zero") << "link to /dev/zero" << true << "not a plain file";
     QTest::newRow("folder") << "folder" << true << "not a plain file";
     QTest::newRow("missing") << "missing" << true << "No such file";
-    // libtiff reports the tag and reads on; the rows would take 450 MB.
+    // The tag is never read, since no pixel depends on it; the rows would
+    // take 450 MB, which libtiff reckons from the page past its 16 bytes.
     QTest::newRow("custom tag of unknown type")
-        << "custom tag of unknown type" << true << "custom tag 60000";
+        << "custom tag of unknown type" << true << "reach past the end of the file";
     QTest::newRow("one scan too many") << "one scan too many" << false << "scans";
     QTest::newRow("694 scans") << "694 scans" << false << "scans";
     // A few hundred bytes that claim a page far beyond what they could fill:
@@ -511,6 +511,11 @@ class TestScanImage : public QObject {
     QTest::newRow("unknown compression") << "unknown compression" << true << "not supported";
     QTest::newRow("one Deflate tile") << "one Deflate tile" << true << tooShort;
     QTest::newRow("YCbCr in one Deflate strip") << "YCbCr in one Deflate strip" << true << tooShort;
+    // A row of 100 million pixels that its Zstandard data fill: a band of
+    // 300 MB and libtiff's raster of 800 MB to convert it into.
+    QTest::newRow("YCbCr row too wide to convert")
+        << "YCbCr row too wide to convert" << true
+        << "a band of the TIFF image is too large to convert";
     QTest::newRow("strip past the end") << "strip past the end" << true << pastTheEnd;
     QTest::newRow("fax strip cut short") << "fax strip cut short" << true << tooShort;
     // Decoded, but refused where the data end: libtiff would make up the
@@ -634,6 +639,50 @@ class TestScanImage : public QObject {
       QVERIFY2(taggedRead - plainRead < qint64(blockBytes),
                qPrintable(QString("%1 bytes more").arg(taggedRead - plainRead)));
     }
+  }
+
+  // Every handle reads a copy of the page's directory, served past the end
+  // of the file; all else it reads is the file's own. Where a crafted file
+  // puts its directory, its values or its data, the pixels are those plain
+  // libtiff reads from the file, or the file is refused as libtiff refuses
+  // it; a directory within the header is refused.
+  void craftedDirectoriesReadAsLibtiffDoes_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("refusal");  // empty: as libtiff reads it
+    for (const QString& name : layouts::CraftedDirectoryNames()) {
+      QTest::newRow(qPrintable(name))
+          << name
+          << (name.endsWith("within the header")
+                  ? QString("the TIFF file's first directory lies within its header")
+                  : QString());
+    }
+  }
+  void craftedDirectoriesReadAsLibtiffDoes() {
+    QFETCH(QString, name);
+    QFETCH(QString, refusal);
+    const QByteArray file = layouts::CraftedDirectory(name);
+    QVERIFY(!file.isEmpty());
+    QBuffer device;
+    device.setData(file);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    testsupport::LogCapture console;
+    const core::ScanLoad load = core::LoadScan(device);
+    QCOMPARE(testsupport::LogCapture::all(), QStringList());
+    if (!refusal.isEmpty()) {
+      QVERIFY(load.image.isNull());
+      QCOMPARE(load.error, refusal);
+      return;
+    }
+    // libtiff finds the one page of PackBits data a strip short where its
+    // guess of the strip's size counts the block twice, and refuses it.
+    const QImage libtiff = layouts::LibtiffPixels(file);
+    QCOMPARE(libtiff.isNull(), name.endsWith("a strip short"));
+    if (libtiff.isNull()) {
+      QVERIFY2(load.image.isNull(), "read a file that libtiff refuses");
+      return;
+    }
+    QVERIFY2(!load.image.isNull(), qPrintable(load.error));
+    QCOMPARE(load.image.convertToFormat(QImage::Format_RGB32), libtiff);
   }
 
   // Pages of a few KB that their data can fill, packed as far as Zstandard
@@ -1023,45 +1072,6 @@ class TestScanImage : public QObject {
     const core::ScanLoad load = core::LoadScan(stream);
     QCOMPARE(!load.image.isNull(), reads);
     QCOMPARE(testsupport::LogCapture::all(), QStringList());
-  }
-
-  // A refusal in libtiff's words writes its numbers with a point, also
-  // under a locale that writes decimals with a comma.
-  void refusalTextUnderCommaLocale() {
-    // One gray pixel whose horizontal resolution is a signed rational of
-    // -72, which libtiff refuses with its value as a real.
-    const quint32 rational = 8 + 2 + 9 * 12 + 4;
-    const quint32 pixel = rational + 8;
-    const struct {
-      quint16 tag, type;
-      quint32 value;  // a short (type 3) or long; for the rational, its offset
-    } entries[] = {{256, 3, 1},     {257, 3, 1}, {258, 3, 8}, {259, 3, 1},        {262, 3, 1},
-                   {273, 4, pixel}, {277, 3, 1}, {279, 4, 1}, {282, 10, rational}};
-    QByteArray tiff;
-    QDataStream out(&tiff, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("II*\0", 4);
-    out << quint32(8) << quint16(std::size(entries));
-    for (const auto& e : entries) {
-      out << e.tag << e.type << quint32(1);
-      if (e.type == 3)
-        out << quint16(e.value) << quint16(0);
-      else
-        out << e.value;
-    }
-    out << quint32(0) << qint32(-72) << qint32(1) << quint8(0x80);
-    QBuffer buffer(&tiff);
-    QVERIFY(buffer.open(QIODevice::ReadOnly));
-
-    const testsupport::CommaLocale comma = testsupport::MakeCommaLocale(Path("locales"));
-    if (!comma.available()) QSKIP(qPrintable(comma.whyNot));
-    const QByteArray previous = std::setlocale(LC_ALL, nullptr);
-    const auto restore = qScopeGuard([&] { std::setlocale(LC_ALL, previous.constData()); });
-    QVERIFY2(comma.setInProcess(), qPrintable("the locale " + comma.name + " was not taken"));
-
-    const core::ScanLoad scan = core::LoadScan(buffer);
-    QVERIFY(scan.image.isNull());
-    QVERIFY2(scan.error.contains("-72.000000"), qPrintable(scan.error));
   }
 
   void scaledCopy() {

@@ -146,25 +146,35 @@ class TestTiffBounds : public QObject {
     QTest::addColumn<quint64>("tileBytes");
     QTest::addColumn<bool>("converted");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<quint32>("tileWidth");  // for tiles
+    QTest::addColumn<quint32>("blockRows");
     // 10 pixels of three 16-bit samples: 60 bytes a row.
     QTest::newRow("strip rows that hold their samples")
-        << false << quint64(60) << quint64(0) << false << QString();
+        << false << quint64(60) << quint64(0) << false << QString() << 16u << 1u;
     QTest::newRow("strip rows a byte short")
-        << false << quint64(59) << quint64(0) << false << "the TIFF rows have no size";
+        << false << quint64(59) << quint64(0) << false << "the TIFF rows have no size" << 16u << 1u;
     QTest::newRow("strip rows libtiff converts")
-        << false << quint64(1) << quint64(0) << true << QString();
+        << false << quint64(1) << quint64(0) << true << QString() << 16u << 1u;
     QTest::newRow("strip rows of nothing")
-        << false << quint64(0) << quint64(0) << true << "the TIFF rows have no size";
+        << false << quint64(0) << quint64(0) << true << "the TIFF rows have no size" << 16u << 1u;
     // Tiles of 16 x 16: 16 rows of 960 bytes.
     QTest::newRow("tiles that hold their rows")
-        << true << quint64(960) << quint64(15360) << false << QString();
+        << true << quint64(960) << quint64(15360) << false << QString() << 16u << 1u;
     QTest::newRow("tiles a byte short of their rows")
-        << true << quint64(960) << quint64(15359) << false << "the TIFF tiles have no size";
+        << true << quint64(960) << quint64(15359) << false << "the TIFF tiles have no size" << 16u
+        << 1u;
     QTest::newRow("tiles of rows beyond any size")
         << true << (quint64(1) << 62) << (quint64(1) << 63) << false
-        << "the TIFF tiles have no size";
-    QTest::newRow("tiles of nothing")
-        << true << quint64(960) << quint64(0) << false << "the TIFF tiles have no size";
+        << "the TIFF tiles have no size" << 16u << 1u;
+    QTest::newRow("tiles of nothing") << true << quint64(960) << quint64(0) << false
+                                      << "the TIFF tiles have no size" << 16u << 1u;
+    QTest::newRow("tiles of no width") << true << quint64(960) << quint64(15360) << false
+                                       << "the TIFF tiles have no size" << 0u << 1u;
+    QTest::newRow("rows of blocks of no rows")
+        << false << quint64(60) << quint64(0) << true << "the TIFF rows have no size" << 16u << 0u;
+    QTest::newRow("tiles in rows of blocks of no rows")
+        << true << quint64(960) << quint64(15360) << true << "the TIFF rows have no size" << 16u
+        << 0u;
   }
   void haveSizes() {
     QFETCH(bool, tiled);
@@ -172,16 +182,19 @@ class TestTiffBounds : public QObject {
     QFETCH(quint64, tileBytes);
     QFETCH(bool, converted);
     QFETCH(QString, reason);
+    QFETCH(quint32, tileWidth);
+    QFETCH(quint32, blockRows);
     Storage s = GrayStrips(10, 10, 10);
     s.bits = 16;
     s.samples = 3;
     s.tiled = tiled;
-    s.tileWidth = tiled ? 16 : 0;
+    s.tileWidth = tiled ? tileWidth : 0;
     s.bandRows = tiled ? 16 : 10;
     s.rowBytes = rowBytes;
     s.tileBytes = tileBytes;
     Reading r = Unpacked(converted ? 1 : 60);
     r.converted = converted;
+    r.blockRows = blockRows;
     QCOMPARE(core::tiff::HaveSizes(s, r), reason);
   }
 
@@ -374,45 +387,83 @@ class TestTiffBounds : public QObject {
              reached);
   }
 
+  // The rows a strip is said to have so that rows past its end up to `to`
+  // still fall in it: its start may move up to its own end, not past it.
+  void rowsPerStripReaching_data() {
+    QTest::addColumn<quint32>("strip");
+    QTest::addColumn<quint32>("rowsPerStrip");
+    QTest::addColumn<quint32>("stripEnd");
+    QTest::addColumn<quint32>("to");
+    QTest::addColumn<quint32>("rows");
+    QTest::newRow("still within the strip") << 1u << 4u << 7u << 8u << 4u;
+    QTest::newRow("its start moved to its end") << 2u << 3u << 8u << 10u << 4u;
+    QTest::newRow("its start moved past its end") << 2u << 3u << 7u << 10u << 0u;
+    QTest::newRow("the first strip, any length") << 0u << 3u << 2u << 4u << 4u;
+  }
+  void rowsPerStripReaching() {
+    QFETCH(quint32, strip);
+    QFETCH(quint32, rowsPerStrip);
+    QFETCH(quint32, stripEnd);
+    QFETCH(quint32, to);
+    QFETCH(quint32, rows);
+    QCOMPARE(core::tiff::RowsPerStripReaching(strip, rowsPerStrip, stripEnd, to), rows);
+  }
+
   // libtiff's conversion goes a band's worth of rows at a time, in whole
-  // blocks, never more than the page.
+  // blocks, never more than the page; a row of blocks at least, which with
+  // its band is held to the bound on every buffer.
   void rasterRows_data() {
     QTest::addColumn<quint32>("width");
     QTest::addColumn<quint32>("height");
     QTest::addColumn<quint32>("blockRows");
-    QTest::addColumn<quint32>("rasterRows");
-    QTest::newRow("a band's worth") << 1024u << 5000u << 1u << 1024u;
-    QTest::newRow("no more than the page") << 1024u << 10u << 1u << 10u;
-    QTest::newRow("the page's last block whole") << 1024u << 9u << 2u << 10u;
-    QTest::newRow("a block, however wide") << 0x7fffffffu << 10u << 4u << 4u;
+    QTest::addColumn<quint64>("blockBytes");
+    QTest::addColumn<quint32>("rasterRows");  // 0: refused
+    QTest::newRow("a band's worth") << 1024u << 5000u << 1u << quint64(1) << 1024u;
+    QTest::newRow("no more than the page") << 1024u << 10u << 1u << quint64(1) << 10u;
+    QTest::newRow("the page's last block whole") << 1024u << 9u << 2u << quint64(1) << 10u;
+    // A row of 4 x 4 blocks: 16 bytes of raster a pixel across, and a band
+    // of one row of blocks, the raster 16 bytes short of the bound.
+    QTest::newRow("a row of blocks, with its band, at the bound")
+        << 67108863u << 4u << 4u << quint64(16) << 4u;
+    QTest::newRow("its band a byte larger") << 67108863u << 4u << 4u << quint64(17) << 0u;
+    QTest::newRow("a pixel wider") << 67108864u << 4u << 4u << quint64(1) << 0u;
+    QTest::newRow("the widest page") << 0x7fffffffu << 10u << 4u << quint64(1) << 0u;
   }
   void rasterRows() {
     QFETCH(quint32, width);
     QFETCH(quint32, height);
     QFETCH(quint32, blockRows);
+    QFETCH(quint64, blockBytes);
     QFETCH(quint32, rasterRows);
     Storage s = GrayStrips(width, height, height);
     s.rowBytes = 1;
-    Reading r = Unpacked(1);
+    Reading r = Unpacked(blockBytes);
     r.converted = true;
     r.blockRows = blockRows;
     Bands bands;
-    QCOMPARE(core::tiff::PlanBands(s, r, &bands), QString());
-    QCOMPARE(bands.rasterRows, rasterRows);
+    QCOMPARE(core::tiff::PlanBands(s, r, &bands),
+             rasterRows ? QString() : "a band of the TIFF image is too large to convert");
+    if (rasterRows) QCOMPARE(bands.rasterRows, rasterRows);
   }
 
-  // What a handle holds of its directory: strip tables at 64 bits a value,
-  // every other value as stored, and a record for each tag.
+  // What a handle holds of its directory: a record for each tag, and each
+  // value as read and as kept, at 8 bytes a value; strip tables as long as
+  // the page has strips, whatever the tag's count.
   void directoryBytes() {
     const std::vector<core::TiffTag> seen = {
         {TIFFTAG_IMAGEWIDTH, TIFF_LONG, 1, 4, false, 0},
         {TIFFTAG_STRIPOFFSETS, TIFF_LONG, 1000, 4000, true, 100},
-        {TIFFTAG_STRIPBYTECOUNTS, TIFF_SHORT, 1000, 2000, true, 4100},
+        {TIFFTAG_STRIPBYTECOUNTS, TIFF_SHORT, 10, 20, true, 4100},
         {TIFFTAG_COLORMAP, TIFF_SHORT, 768, 1536, true, 6100}};
-    QCOMPARE(core::tiff::DirectoryBytes(seen),
-             4 * core::tiff::kHeldForEachTag + 4 + 8000 + 8000 + 1536);
-    QCOMPARE(core::tiff::DirectoryBytes({{TIFFTAG_TILEOFFSETS, TIFF_LONG8, kMost, kMost, true, 0}}),
-             kMost);
+    QCOMPARE(
+        core::tiff::DirectoryBytes(seen, 1000),
+        4 * core::tiff::kHeldForEachTag + (4 + 8) + (4000 + 8000) + (20 + 8000) + (1536 + 768 * 8));
+    QCOMPARE(
+        core::tiff::DirectoryBytes({{TIFFTAG_TILEOFFSETS, TIFF_LONG8, kMost, kMost, true, 0}}, 1),
+        kMost);
+    QCOMPARE(
+        core::tiff::DirectoryBytes({{TIFFTAG_COLORMAP, TIFF_SHORT, kMost / 2, kMost, true, 0}}, 1),
+        kMost);
   }
 
   // What a thread holds: its band, a tile buffer, the stored data of a
@@ -421,28 +472,49 @@ class TestTiffBounds : public QObject {
   void bytesEachThread_data() {
     QTest::addColumn<int>("compression");
     QTest::addColumn<quint64>("directory");
+    QTest::addColumn<bool>("converted");
+    QTest::addColumn<bool>("tileBuffered");
+    QTest::addColumn<bool>("rowByRow");  // in three planes
     QTest::addColumn<quint64>("held");
     const quint64 parts = 4 * kMiB + 100 + 10 * kMiB + kMiB;  // band, stored, decoded, decoder
+    const quint64 lzw = parts - 10 * kMiB;
     QTest::newRow("LZW keeps a few tables")
-        << int(COMPRESSION_LZW) << quint64(5000) << parts - 10 * kMiB + 5000;
+        << int(COMPRESSION_LZW) << quint64(5000) << false << false << false << lzw + 5000;
     QTest::newRow("Zstandard keeps its window")
-        << int(COMPRESSION_ZSTD) << quint64(5000) << parts + 5000;
-    QTest::newRow("WebP keeps its picture twice")
-        << int(COMPRESSION_WEBP) << quint64(5000) << parts + 10 * kMiB + 5000;
-    QTest::newRow("a directory beyond all numbers") << int(COMPRESSION_LZW) << kMost << kMost;
+        << int(COMPRESSION_ZSTD) << quint64(5000) << false << false << false << parts + 5000;
+    QTest::newRow("WebP keeps its picture twice") << int(COMPRESSION_WEBP) << quint64(5000) << false
+                                                  << false << false << parts + 10 * kMiB + 5000;
+    // 4096 pixels across, 256 rows at once, 4 bytes each.
+    QTest::newRow("libtiff's raster")
+        << int(COMPRESSION_LZW) << quint64(5000) << true << false << false << lzw + 5000 + 4 * kMiB;
+    QTest::newRow("a tile buffer")
+        << int(COMPRESSION_LZW) << quint64(5000) << false << true << false << lzw + 5000 + 64 * 64;
+    QTest::newRow("a handle for each plane, row by row")
+        << int(COMPRESSION_LZW) << quint64(5000) << false << false << true << lzw + 3 * 5000;
+    QTest::newRow("a directory beyond all numbers")
+        << int(COMPRESSION_LZW) << kMost << false << false << false << kMost;
   }
   void bytesEachThread() {
     QFETCH(int, compression);
     QFETCH(quint64, directory);
+    QFETCH(bool, converted);
+    QFETCH(bool, tileBuffered);
+    QFETCH(bool, rowByRow);
     QFETCH(quint64, held);
     Storage s = GrayStrips(4096, 4096, 1024);
     s.compression = uint16_t(compression);
+    s.tileBytes = 64 * 64;
     Bands bands;
     bands.bytes = 4 * kMiB;
+    bands.rasterRows = 256;
+    bands.tileBuffered = tileBuffered;
+    bands.rowByRow = rowByRow;
+    Reading r = Unpacked(4096, rowByRow ? 3 : 1);
+    r.converted = converted;
     StoredData data;
     data.largestStored = 100;
     data.largestDecoded = 10 * kMiB;
-    QCOMPARE(core::tiff::BytesEachThread(s, Unpacked(4096), bands, data, directory), held);
+    QCOMPARE(core::tiff::BytesEachThread(s, r, bands, data, directory), held);
   }
 
   // Data packed beyond any scan's 2048 to 1 read only where a thread holds
@@ -486,17 +558,31 @@ class TestTiffBounds : public QObject {
     QTest::addColumn<int>("cores");
     QTest::addColumn<int>("pictureHeight");
     QTest::addColumn<int>("threads");
+    QTest::addColumn<quint64>("directory");  // held by the header's handle
+    QTest::addColumn<bool>("rowByRowPlanes");
     const quint64 page = 2048 * 2048;
-    QTest::newRow("a page of 2^22 pixels") << 2048u << false << page << 4 * kMiB << 8 << 2048 << 8;
-    QTest::newRow("a row fewer") << 2047u << false << page << 4 * kMiB << 8 << 2047 << 1;
-    QTest::newRow("converted by libtiff") << 2048u << true << page << 4 * kMiB << 8 << 2048 << 1;
+    QTest::newRow("a page of 2^22 pixels")
+        << 2048u << false << page << 4 * kMiB << 8 << 2048 << 8 << quint64(0) << false;
+    QTest::newRow("a row fewer") << 2047u << false << page << 4 * kMiB << 8 << 2047 << 1
+                                 << quint64(0) << false;
+    QTest::newRow("converted by libtiff")
+        << 2048u << true << page << 4 * kMiB << 8 << 2048 << 1 << quint64(0) << false;
     QTest::newRow("packed beyond any scan")
-        << 2048u << false << page * 2048 + 1 << 4 * kMiB << 8 << 2048 << 1;
+        << 2048u << false << page * 2048 + 1 << 4 * kMiB << 8 << 2048 << 1 << quint64(0) << false;
     QTest::newRow("a third of the budget each")
-        << 2048u << false << page << 256 * kMiB / 3 << 8 << 2048 << 3;
-    QTest::newRow("more than the budget each") << 2048u << false << page << kMost << 8 << 2048 << 1;
-    QTest::newRow("two cores") << 2048u << false << page << 4 * kMiB << 2 << 2048 << 2;
-    QTest::newRow("a picture of 24 rows") << 2048u << false << page << 4 * kMiB << 8 << 24 << 3;
+        << 2048u << false << page << 256 * kMiB / 3 << 8 << 2048 << 3 << quint64(0) << false;
+    QTest::newRow("more than the budget each")
+        << 2048u << false << page << kMost << 8 << 2048 << 1 << quint64(0) << false;
+    QTest::newRow("two cores") << 2048u << false << page << 4 * kMiB << 2 << 2048 << 2 << quint64(0)
+                               << false;
+    QTest::newRow("a picture of 24 rows")
+        << 2048u << false << page << 4 * kMiB << 8 << 24 << 3 << quint64(0) << false;
+    QTest::newRow("a third of the budget each, and the header's directory")
+        << 2048u << false << page << 256 * kMiB / 3 << 8 << 2048 << 2 << quint64(2) << false;
+    QTest::newRow("the header's directory beyond the budget")
+        << 2048u << false << page << 4 * kMiB << 8 << 2048 << 1 << kMost << false;
+    QTest::newRow("separate planes row by row")
+        << 2048u << false << page << 4 * kMiB << 8 << 2048 << 1 << quint64(0) << true;
   }
   void threadsFor() {
     QFETCH(quint32, height);
@@ -506,13 +592,17 @@ class TestTiffBounds : public QObject {
     QFETCH(int, cores);
     QFETCH(int, pictureHeight);
     QFETCH(int, threads);
-    Reading r = Unpacked(2048);
+    QFETCH(quint64, directory);
+    QFETCH(bool, rowByRowPlanes);
+    Reading r = Unpacked(2048, rowByRowPlanes ? 3 : 1);
     r.converted = converted;
+    Bands bands;
+    bands.rowByRow = rowByRowPlanes;
     StoredData data;
     data.distinct = 2048 * 2048;
     data.decoded = decoded;
-    QCOMPARE(core::tiff::ThreadsFor(GrayStrips(2048, height, 64), r, Bands{}, data, eachThread,
-                                    cores, pictureHeight),
+    QCOMPARE(core::tiff::ThreadsFor(GrayStrips(2048, height, 64), r, bands, data, eachThread,
+                                    directory, cores, pictureHeight),
              threads);
   }
 };

@@ -3,8 +3,9 @@
 // JPEGs baseline and progressive, gray, colour and CMYK, one with EXIF; and
 // odd ones: palette indices that straddle bytes, an orientation out of
 // range, a tag libtiff reports as an error, a JPEG of too many scans, tiny
-// files that claim huge pages, and tiny files of large pages packed as
-// densely as their compression goes.
+// files that claim huge pages, tiny files of large pages packed as densely
+// as their compression goes, and directories, values and data placed where
+// only a crafted file puts them.
 #include <tiffio.h>
 
 #include <QDir>
@@ -123,6 +124,11 @@ int main(int argc, char** argv) {
   // as much. The fuzzer may grow them.
   for (const QString& name : layouts::PackedPageNames()) {
     ok = save(qPrintable(fileName(name)), layouts::PackedPage(name, 320, 17)) && ok;
+  }
+  // The crafted directories that fit in 4 KB (4000 tags do not).
+  for (const QString& name : layouts::CraftedDirectoryNames()) {
+    const QByteArray file = layouts::CraftedDirectory(name);
+    if (file.size() <= 4096) ok = save(qPrintable(fileName(name)), file) && ok;
   }
   return ok ? 0 : 1;
 }

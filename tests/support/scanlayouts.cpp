@@ -698,7 +698,8 @@ QStringList OutsizedClaimNames() {
           "WebP tile the size of its page",
           "tile as wide as its page and far taller",
           "planar 16-bit RGB in tiles of 1073741824 pixels a side",
-          "planar 16-bit RGB in strips 2147483647 pixels wide"};
+          "planar 16-bit RGB in strips 2147483647 pixels wide",
+          "YCbCr row too wide to convert"};
 }
 
 QByteArray OutsizedClaim(const QString& name) {
@@ -830,6 +831,13 @@ QByteArray OutsizedClaim(const QString& name) {
     page.planar = true;
     page.tile = name.contains("tiles") ? 1u << 30 : 0;
     page.data = QByteArray(16, '\0');
+  } else if (name == "YCbCr row too wide to convert") {
+    page.width = 100000000;
+    page.height = 1;
+    page.samples = 3;
+    page.photometric = 6;      // PHOTOMETRIC_YCBCR, subsampled 2 x 2
+    page.compression = 50000;  // COMPRESSION_ZSTD
+    page.data = ZstdZeros(qint64{page.width} / 2 * 6, 27);
   } else if (name == "gray page in one LERC tile") {
     // 127 MB of tile, and as much again that LERC decodes it into.
     return PaddedLercPage(11264, 3900);
@@ -944,6 +952,227 @@ QByteArray DirectoryFirst(const QString& path) {
   std::vector<uint32_t> each(raw.size());
   std::iota(each.begin(), each.end(), 0u);
   return WithChunks(entries, tileWidth, tiled ? tileHeight : rowsPerStrip, raw, each);
+}
+
+namespace {
+
+// Numbers in a TIFF's byte order.
+QByteArray Ordered(uint64_t v, int n, bool little) {
+  QByteArray out(n, '\0');
+  for (int i = 0; i < n; ++i) out[little ? i : n - 1 - i] = char(v >> (8 * i) & 0xff);
+  return out;
+}
+
+struct Placed {
+  uint16_t tag, type;
+  uint64_t count;
+  QByteArray value;  // as stored
+  uint64_t at = 0;   // where it lies, where it does not fit the entry
+};
+
+// A TIFF of one directory at `directoryAt` of these entries, and `tail` at
+// `tailAt`; values that do not fit their entry are written where placed,
+// after the directory (and so over it, where placed within it).
+QByteArray PlaceEntries(bool big, bool little, uint64_t directoryAt,
+                        const std::vector<Placed>& entries, uint64_t tailAt,
+                        const QByteArray& tail) {
+  const int word = big ? 8 : 4;
+  QByteArray out;
+  const auto put = [&](uint64_t at, const QByteArray& bytes) {
+    if (at + uint64_t(bytes.size()) > uint64_t(out.size()))
+      out.resize(qsizetype(at) + bytes.size());
+    out.replace(qsizetype(at), bytes.size(), bytes);
+  };
+  put(0, (little ? QByteArray("II") : QByteArray("MM")) + Ordered(big ? 43 : 42, 2, little));
+  if (big) put(4, Ordered(8, 2, little) + Ordered(0, 2, little));
+  put(big ? 8 : 4, Ordered(directoryAt, word, little));
+  QByteArray directory = Ordered(entries.size(), big ? 8 : 2, little);
+  for (const Placed& e : entries) {
+    directory +=
+        Ordered(e.tag, 2, little) + Ordered(e.type, 2, little) + Ordered(e.count, word, little);
+    directory += e.value.size() > word ? Ordered(e.at, word, little)
+                                       : e.value + QByteArray(word - e.value.size(), '\0');
+  }
+  directory += Ordered(0, word, little);
+  put(directoryAt, directory);
+  for (const Placed& e : entries) {
+    if (e.value.size() > word) put(e.at, e.value);
+  }
+  put(tailAt, tail);
+  return out;
+}
+
+}  // namespace
+
+QStringList CraftedDirectoryNames() {
+  QStringList names;
+  for (const char* kind : {"classic II", "classic MM", "BigTIFF II", "BigTIFF MM"}) {
+    for (const char* shape :
+         {"4000 unknown tags", "a value the pixels need within the old directory",
+          "a strip over the old directory", "a strip over the header"}) {
+      names << QString("%1: %2").arg(kind, shape);
+    }
+  }
+  names << "classic II: directory within the header"
+        << "BigTIFF II: directory within the header"
+        << "PackBits without byte counts, room for its strip"
+        << "PackBits without byte counts, room a strip short"
+        << "classic II: negative resolution";
+  return names;
+}
+
+QByteArray CraftedDirectory(const QString& name) {
+  if (!CraftedDirectoryNames().contains(name)) return {};
+  const bool big = name.startsWith("BigTIFF");
+  const bool little = !name.contains(" MM:");
+  const int word = big ? 8 : 4;
+  const auto n16 = [&](uint64_t v) { return Ordered(v, 2, little); };
+  const auto nWord = [&](uint64_t v) { return Ordered(v, word, little); };
+  const uint64_t directoryAt = big ? 16 : 8;
+  const uint64_t entriesAt = directoryAt + (big ? 8 : 2);
+  const uint64_t entryBytes = big ? 20 : 12;
+  constexpr uint32_t kWidth = 64;
+  constexpr uint32_t kHeight = 32;
+  constexpr uint32_t kRows = 16;
+  constexpr uint32_t kBlock = 256;
+  // Levels that differ along each row and down the page.
+  QByteArray pixels;
+  for (uint32_t y = 0; y < kHeight; ++y) {
+    for (uint32_t x = 0; x < kWidth; ++x) pixels += char(x * 3 + y * 5);
+  }
+  std::vector<Placed> entries = {{256, 3, 1, n16(kWidth)},
+                                 {257, 3, 1, n16(kHeight)},
+                                 {258, 3, 1, n16(8)},
+                                 {259, 3, 1, n16(1)},
+                                 {262, 3, 1, n16(1)}};
+  const auto directoryEnd = [&] {
+    return entriesAt + entries.size() * entryBytes + uint64_t(word);
+  };
+
+  if (name.startsWith("PackBits")) {
+    // One strip, in runs of a row of literal bytes, whose size libtiff
+    // guesses from the room the directory and its values take in the file:
+    // a block of 1000 bytes, counted once for each tag that points at it.
+    QByteArray packed;
+    for (uint32_t y = 0; y < kHeight; ++y) {
+      packed += char(kWidth - 1);
+      packed += pixels.mid(qsizetype(y * kWidth), kWidth);
+    }
+    entries[3].value = n16(32773);  // COMPRESSION_PACKBITS
+    entries.push_back({273, 4, 1, {}});
+    entries.push_back({277, 3, 1, n16(1)});
+    entries.push_back({278, 3, 1, n16(kHeight)});
+    const int tags = name.endsWith("a strip short") ? 2 : 1;
+    for (int i = 0; i < tags; ++i) entries.push_back({uint16_t(40000 + i), 7, 1000, {}});
+    const uint64_t stripAt = directoryEnd();
+    const uint64_t blockAt = stripAt + uint64_t(packed.size());
+    entries[5].value = nWord(stripAt);
+    for (std::size_t i = 8; i < entries.size(); ++i) {
+      entries[i].value = QByteArray(1000, '\x5a');
+      entries[i].at = blockAt;
+    }
+    return PlaceEntries(big, little, directoryAt, entries, stripAt, packed);
+  }
+
+  const uint16_t offsetType = big ? 16 : 4;  // LONG8 in a BigTIFF
+  entries.push_back({273, offsetType, 2, {}});
+  entries.push_back({277, 3, 1, n16(1)});
+  entries.push_back({278, 3, 1, n16(kRows)});
+  entries.push_back({279, offsetType, 2, nWord(kWidth * kRows) + nWord(kWidth * kRows)});
+  const bool negative = name.endsWith("negative resolution");
+  if (negative) {
+    entries.push_back({282, 10, 1, Ordered(uint32_t(-72), 4, little) + Ordered(1, 4, little)});
+  }
+  const std::size_t firstUnknown = entries.size();
+  const int unknown = name.endsWith("4000 unknown tags") ? 4000 : 3;
+  for (int i = 0; i < unknown; ++i) {
+    entries.push_back({uint16_t(40000 + i), 7, kBlock, QByteArray(kBlock, '\x5a')});
+  }
+  // After the directory: the strip offsets, the byte counts, the
+  // resolution (within its entry in a BigTIFF), the unknown tags' one
+  // block, the strips.
+  uint64_t at = directoryEnd();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    Placed& e = entries[i];
+    if (e.tag == 273 || e.value.size() > word) {
+      e.at = i > firstUnknown ? entries[firstUnknown].at : at;
+      if (i <= firstUnknown) at += uint64_t(e.tag == 273 ? 2 * word : e.value.size());
+    }
+  }
+  const uint64_t stripsAt = at;
+  uint64_t firstStrip = stripsAt;
+  if (name.endsWith("a value the pixels need within the old directory")) {
+    // The strip offsets lie over the count and value of the first unknown
+    // tag's entry.
+    entries[5].at = entriesAt + firstUnknown * entryBytes + 4;
+  } else if (name.endsWith("a strip over the old directory")) {
+    // The first strip's data are the directory's own bytes and what
+    // follows it.
+    firstStrip = directoryAt;
+  } else if (name.endsWith("a strip over the header")) {
+    // The first strip's data start with the header, and its offset of the
+    // first directory.
+    firstStrip = 0;
+  }
+  entries[5].value = nWord(firstStrip) + nWord(stripsAt + kWidth * kRows);
+  QByteArray file = PlaceEntries(big, little, directoryAt, entries, stripsAt, pixels);
+  if (name.endsWith("directory within the header")) {
+    file.replace(big ? 8 : 4, word, nWord(big ? 8 : 4));
+  }
+  return file;
+}
+
+QImage LibtiffPixels(const QByteArray& file) {
+  struct Memory {
+    const QByteArray* bytes;
+    toff_t pos = 0;
+  } memory{&file};
+  const auto read = [](thandle_t h, void* buffer, tmsize_t size) -> tmsize_t {
+    auto* m = static_cast<Memory*>(h);
+    if (m->pos >= toff_t(m->bytes->size())) return 0;
+    const auto n = std::min<tmsize_t>(size, tmsize_t(toff_t(m->bytes->size()) - m->pos));
+    std::memcpy(buffer, m->bytes->constData() + m->pos, std::size_t(n));
+    m->pos += toff_t(n);
+    return n;
+  };
+  const auto seek = [](thandle_t h, toff_t offset, int whence) -> toff_t {
+    auto* m = static_cast<Memory*>(h);
+    m->pos = whence == SEEK_SET   ? offset
+             : whence == SEEK_CUR ? m->pos + offset
+                                  : toff_t(m->bytes->size()) + offset;
+    return m->pos;
+  };
+  const auto size = [](thandle_t h) -> toff_t {
+    return toff_t(static_cast<Memory*>(h)->bytes->size());
+  };
+  const auto silent = [](TIFF*, void*, const char*, const char*, va_list) { return 1; };
+  std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
+                                                                       TIFFOpenOptionsFree);
+  TIFFOpenOptionsSetErrorHandlerExtR(options.get(), silent, nullptr);
+  TIFFOpenOptionsSetWarningHandlerExtR(options.get(), silent, nullptr);
+  std::unique_ptr<TIFF, TiffCloser> tif(TIFFClientOpenExt(
+      "", "rm", &memory, read, [](thandle_t, void*, tmsize_t) -> tmsize_t { return 0; }, seek,
+      [](thandle_t) { return 0; }, size, [](thandle_t, void**, toff_t*) { return 0; },
+      [](thandle_t, void*, toff_t) {}, options.get()));
+  if (!tif) return {};
+  uint32_t width = 0;
+  uint32_t height = 0;
+  TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
+  TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
+  if (width == 0 || height == 0 || width > 4096 || height > 4096) return {};
+  std::vector<uint32_t> raster(std::size_t(width) * height);
+  if (!TIFFReadRGBAImageOriented(tif.get(), width, height, raster.data(), ORIENTATION_TOPLEFT, 1)) {
+    return {};
+  }
+  QImage out(int(width), int(height), QImage::Format_RGB32);
+  for (uint32_t y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(out.scanLine(int(y)));
+    for (uint32_t x = 0; x < width; ++x) {
+      const uint32_t p = raster[std::size_t(y) * width + x];
+      row[x] = qRgb(int(TIFFGetR(p)), int(TIFFGetG(p)), int(TIFFGetB(p)));
+    }
+  }
+  return out;
 }
 
 }  // namespace layouts

@@ -151,4 +151,21 @@ QByteArray PageWithTags(uint32_t width, uint32_t height, int tags, uint32_t bloc
 // the directory.
 QByteArray DirectoryFirst(const QString& path);
 
+// Small 8-bit gray pages (64 x 32, in two uncompressed strips) whose
+// directory lies, or whose data and values lie, where a crafted file may
+// put them, in each kind of TIFF and byte order: with 4000 tags no reader
+// knows, all pointing at one block; a value the pixels need (the strip
+// offsets) within the old directory's own entries; a strip whose data are
+// the directory's own bytes, or the header's; a directory within the header; a page of one
+// PackBits strip without byte counts, whose size libtiff guesses from the
+// room its tags' values take (values it reads twice leave it a strip
+// short); a negative resolution. By name; unknown names give nothing.
+QStringList CraftedDirectoryNames();
+QByteArray CraftedDirectory(const QString& name);
+
+// The first page as plain libtiff reads it from the file's bytes, through
+// its RGBA interface, stopping at the first error; null where libtiff
+// refuses it (or it is larger than 4096 pixels a side).
+QImage LibtiffPixels(const QByteArray& file);
+
 }  // namespace layouts
