@@ -13,6 +13,11 @@ namespace {
 // libtiff reads no directory of more tags than this.
 constexpr uint64_t kMostTags = 4096;
 
+// A type of value no TIFF has, whose size libtiff cannot count (it takes
+// type 0 for one of a byte), for a room it cannot count because it cannot
+// add it up.
+constexpr uint16_t kNoType = 0xffff;
+
 // Reads n bytes at `at` from the start of the TIFF; empty where they are not
 // all there.
 QByteArray ReadAt(QIODevice& device, qint64 base, uint64_t at, uint64_t n) {
@@ -204,12 +209,17 @@ TiffDirectoryView DirectoryForPixels(const TiffDirectory& directory, uint64_t fi
   const uint64_t word = big ? 8 : 4;
   const uint64_t entryBytes = big ? 20 : 12;
   const auto apart = [&](const TiffTag& t) { return t.bytes > word ? t.bytes : uint64_t{0}; };
+  // The type that stops it, where one does.
+  uint16_t unknownType = kNoType;
   const auto roomOf = [&](const std::vector<std::size_t>& entries, uint64_t* room) {
     *room = directory.headerSize() + (big ? 8 : 2) + entries.size() * entryBytes + word;
     for (const std::size_t i : entries) {
       const TiffTag& t = directory.tags[i];
-      if (TIFFDataWidth(TIFFDataType(t.type)) == 0 ||
-          t.bytes == std::numeric_limits<uint64_t>::max() ||
+      if (TIFFDataWidth(TIFFDataType(t.type)) == 0) {
+        unknownType = t.type;
+        return false;
+      }
+      if (t.bytes == std::numeric_limits<uint64_t>::max() ||
           __builtin_add_overflow(*room, apart(t), room)) {
         return false;
       }
@@ -221,7 +231,7 @@ TiffDirectoryView DirectoryForPixels(const TiffDirectory& directory, uint64_t fi
   uint64_t fileRoom = 0;
   uint64_t copyRoom = 0;
   const bool counted = roomOf(all, &fileRoom);
-  roomOf(kept, &copyRoom);
+  if (counted) roomOf(kept, &copyRoom);
   copyRoom += entryBytes;  // the entry that takes up the rest
 
   const Numbers number{directory.littleEndian};
@@ -230,12 +240,12 @@ TiffDirectoryView DirectoryForPixels(const TiffDirectory& directory, uint64_t fi
   // that fits an entry, since what went was at least an entry, or a value
   // apart. A classic TIFF counts to 2^32 - 1, more than any such file
   // holds, which is all the guess needs. Where libtiff gives up on the
-  // file's room, the entry is of a type it does not know, so that it gives
-  // up on the copy's too.
+  // file's room, the entry is of a type it does not know (the one it gave
+  // up on, where that was a type), so that it gives up on the copy's too.
   uint64_t rest = counted ? fileRoom - copyRoom : 0;
   if (!big) rest = std::min<uint64_t>(rest, std::numeric_limits<uint32_t>::max());
   const QByteArray filler = number.write(directory.tags[kept.front()].tag, 2) +
-                            number.write(counted ? TIFF_BYTE : 0, 2) +
+                            number.write(counted ? TIFF_BYTE : unknownType, 2) +
                             number.write(rest, countBytes) + QByteArray(countBytes, '\0');
 
   QByteArray copy = number.write(kept.size() + 1, big ? 8 : 2);

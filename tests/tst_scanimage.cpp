@@ -674,9 +674,10 @@ class TestScanImage : public QObject {
       return;
     }
     // libtiff finds the one page of PackBits data a strip short where its
-    // guess of the strip's size counts the block twice, and refuses it.
+    // guess of the strip's size counts the block twice, and makes no guess
+    // past a value of a type it does not know: it refuses both.
     const QImage libtiff = layouts::LibtiffPixels(file);
-    QCOMPARE(libtiff.isNull(), name.endsWith("a strip short"));
+    QCOMPARE(libtiff.isNull(), name.endsWith("a strip short") || name.endsWith("no known type"));
     if (libtiff.isNull()) {
       QVERIFY2(load.image.isNull(), "read a file that libtiff refuses");
       return;

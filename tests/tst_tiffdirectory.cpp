@@ -230,7 +230,10 @@ class TestTiffDirectory : public QObject {
                               {TIFFTAG_IMAGESOURCEDATA, TIFF_UNDEFINED, 3000, 3000}}
         << 1 << quint64(20 + 3000);
     QTest::newRow("a type no reader knows")
-        << false << std::vector<Value>{{60000, 99, 5000, 4}} << 0 << quint64(0);
+        << false << std::vector<Value>{{60000, 99, 5000, 4}} << 99 << quint64(0);
+    QTest::newRow("BigTIFF: more bytes than can be counted")
+        << true << std::vector<Value>{{60000, TIFF_DOUBLE, ~uint64_t{0} / 4, 8}} << 0xffff
+        << quint64(0);
   }
   void fillerTakesTheRoom() {
     QFETCH(bool, big);

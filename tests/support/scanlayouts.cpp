@@ -1017,6 +1017,7 @@ QStringList CraftedDirectoryNames() {
         << "BigTIFF II: directory within the header"
         << "PackBits without byte counts, room for its strip"
         << "PackBits without byte counts, room a strip short"
+        << "PackBits without byte counts, and a tag of no known type"
         << "classic II: negative resolution";
   return names;
 }
@@ -1064,6 +1065,9 @@ QByteArray CraftedDirectory(const QString& name) {
     entries.push_back({278, 3, 1, n16(kHeight)});
     const int tags = name.endsWith("a strip short") ? 2 : 1;
     for (int i = 0; i < tags; ++i) entries.push_back({uint16_t(40000 + i), 7, 1000, {}});
+    // libtiff cannot count the room of a value of a type it does not know,
+    // and gives up on the guess and the page.
+    if (name.endsWith("no known type")) entries.back().type = 99;
     const uint64_t stripAt = directoryEnd();
     const uint64_t blockAt = stripAt + uint64_t(packed.size());
     entries[5].value = nWord(stripAt);

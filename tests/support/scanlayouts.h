@@ -159,7 +159,8 @@ QByteArray DirectoryFirst(const QString& path);
 // the directory's own bytes, or the header's; a directory within the header; a page of one
 // PackBits strip without byte counts, whose size libtiff guesses from the
 // room its tags' values take (values it reads twice leave it a strip
-// short); a negative resolution. By name; unknown names give nothing.
+// short, and one of a type it does not know makes it give up on the page); a
+// negative resolution. By name; unknown names give nothing.
 QStringList CraftedDirectoryNames();
 QByteArray CraftedDirectory(const QString& name);
 
