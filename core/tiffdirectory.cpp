@@ -52,11 +52,6 @@ struct Numbers {
 
 }  // namespace
 
-uint64_t TiffDirectory::size() const {
-  const uint64_t word = bigTiff ? 8 : 2;
-  return word + entries.size() * (bigTiff ? 20 : 12) + uint64_t(next.size());
-}
-
 TiffDirectory ReadFirstDirectory(QIODevice& device, qint64 base) {
   TiffDirectory dir;
   // No TIFF with a tag in its directory is shorter than this.
@@ -245,7 +240,7 @@ TiffDirectoryView DirectoryForPixels(const TiffDirectory& directory, uint64_t fi
   uint64_t rest = counted ? fileRoom - copyRoom : 0;
   if (!big) rest = std::min<uint64_t>(rest, std::numeric_limits<uint32_t>::max());
   const QByteArray filler = number.write(directory.tags[kept.front()].tag, 2) +
-                            number.write(counted ? TIFF_BYTE : unknownType, 2) +
+                            number.write(counted ? uint16_t{TIFF_BYTE} : unknownType, 2) +
                             number.write(rest, countBytes) + QByteArray(countBytes, '\0');
 
   QByteArray copy = number.write(kept.size() + 1, big ? 8 : 2);

@@ -45,9 +45,6 @@ struct TiffDirectory {
 
   // The header's size: a directory starts after it.
   uint64_t headerSize() const { return bigTiff ? 16 : 8; }
-  // The directory's own bytes: its count of tags, the entries, the offset
-  // of the next one.
-  uint64_t size() const;
 };
 
 // The first directory of the TIFF that starts at `base` in the device (its

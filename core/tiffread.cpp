@@ -61,22 +61,24 @@ struct Handle {
 
 Handle* H(thandle_t h) { return static_cast<Handle*>(h); }
 
+// Up to `want` bytes of the file at `pos` from the start of the TIFF.
+qint64 ReadFile(Handle* handle, uint64_t pos, char* to, qint64 want) {
+  if (pos > uint64_t(std::numeric_limits<qint64>::max() - handle->base)) return 0;
+  // Past the end there is nothing to read, and a QBuffer would say so on the
+  // console if it were asked to seek there.
+  const qint64 at = handle->base + qint64(pos);
+  if (at >= handle->size) handle->size = handle->device->size();
+  if (at >= handle->size || !handle->device->seek(at)) return 0;
+  return std::max<qint64>(handle->device->read(to, want), 0);
+}
+
 tmsize_t ReadProc(thandle_t h, void* buffer, tmsize_t size) {
   Handle* handle = H(h);
   const QMutexLocker locker(handle->lock);
   if (handle->pos < 0 || size < 0) return 0;
-  const qint64 n =
-      handle->view.read(uint64_t(handle->pos), static_cast<char*>(buffer), qint64(size),
-                        [handle](uint64_t pos, char* to, qint64 want) -> qint64 {
-                          // Past the end there is nothing to read, and a QBuffer would say so
-                          // on the console if it were asked to seek there.
-                          if (pos > uint64_t(std::numeric_limits<qint64>::max() - handle->base))
-                            return 0;
-                          const qint64 at = handle->base + qint64(pos);
-                          if (at >= handle->size) handle->size = handle->device->size();
-                          if (at >= handle->size || !handle->device->seek(at)) return 0;
-                          return std::max<qint64>(handle->device->read(to, want), 0);
-                        });
+  const qint64 n = handle->view.read(
+      uint64_t(handle->pos), static_cast<char*>(buffer), qint64(size),
+      [handle](uint64_t pos, char* to, qint64 want) { return ReadFile(handle, pos, to, want); });
   handle->pos += n;
   return static_cast<tmsize_t>(n);
 }

@@ -635,7 +635,8 @@ class TestScanImage : public QObject {
       const core::ScanLoad load = read(tagged, &taggedRead);
       QVERIFY2(!load.image.isNull(), qPrintable(load.error));
       QCOMPARE(load.image, expected.image);
-      // Beyond the page's own, each handle reads only the longer directory.
+      // Beyond the page's own, only the longer directory is read, once, to
+      // make the copy the handles read.
       QVERIFY2(taggedRead - plainRead < qint64(blockBytes),
                qPrintable(QString("%1 bytes more").arg(taggedRead - plainRead)));
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/tiffdirectory.h"
+#include "tests/support/scanlayouts.h"
 
 namespace {
 
@@ -21,12 +22,7 @@ struct Value {
   qsizetype bytes;  // of the value, filled with its tag's low byte
 };
 
-// Numbers of a byte order.
-QByteArray Number(uint64_t v, int n, bool little) {
-  QByteArray out(n, '\0');
-  for (int i = 0; i < n; ++i) out[little ? i : n - 1 - i] = char(v >> (8 * i) & 0xff);
-  return out;
-}
+using layouts::TiffNumber;
 
 // A TIFF of one directory, right after its header, of these tags (sorted by
 // the caller); values that do not fit an entry follow the directory, each
@@ -34,24 +30,25 @@ QByteArray Number(uint64_t v, int n, bool little) {
 QByteArray Tiff(bool big, bool little, const std::vector<Value>& values) {
   const int word = big ? 8 : 4;
   QByteArray out = little ? QByteArray("II") : QByteArray("MM");
-  out += Number(big ? 43 : 42, 2, little);
-  if (big) out += Number(8, 2, little) + Number(0, 2, little);
-  out += Number(uint64_t(out.size()) + uint64_t(word), word, little);
+  out += TiffNumber(big ? 43 : 42, 2, little);
+  if (big) out += TiffNumber(8, 2, little) + TiffNumber(0, 2, little);
+  out += TiffNumber(uint64_t(out.size()) + uint64_t(word), word, little);
   const uint64_t directoryEnd = uint64_t(out.size()) + (big ? 8 : 2) +
                                 uint64_t(values.size()) * (big ? 20 : 12) + uint64_t(word);
-  out += Number(values.size(), big ? 8 : 2, little);
+  out += TiffNumber(values.size(), big ? 8 : 2, little);
   QByteArray apart;
   for (const Value& v : values) {
-    out += Number(v.tag, 2, little) + Number(v.type, 2, little) + Number(v.count, word, little);
+    out += TiffNumber(v.tag, 2, little) + TiffNumber(v.type, 2, little) +
+           TiffNumber(v.count, word, little);
     const QByteArray value(v.bytes, char(v.tag & 0xff));
     if (v.bytes <= word) {
       out += value + QByteArray(word - v.bytes, '\0');
     } else {
-      out += Number(directoryEnd + uint64_t(apart.size()), word, little);
+      out += TiffNumber(directoryEnd + uint64_t(apart.size()), word, little);
       apart += value;
     }
   }
-  out += Number(0, word, little);
+  out += TiffNumber(0, word, little);
   return out + apart;
 }
 
@@ -253,7 +250,7 @@ class TestTiffDirectory : public QObject {
   // stops at the largest count, which is more than the file holds.
   void fillerOfAClassicTiffStopsAtItsCounts() {
     QByteArray file = Tiff(false, true, PageAnd({{60001, TIFF_DOUBLE, 1, 8}}));
-    file.replace(8 + 2 + 4 * 12 + 4, 4, Number(0xffffffffu, 4, true));
+    file.replace(8 + 2 + 4 * 12 + 4, 4, TiffNumber(0xffffffffu, 4, true));
     const core::TiffDirectory again = SeenDirectory(file, ViewOf(file));
     QCOMPARE(quint64(again.tags.back().count), quint64(0xffffffffu));
   }
@@ -306,7 +303,7 @@ class TestTiffDirectory : public QObject {
                             {TIFFTAG_IMAGESOURCEDATA, TIFF_UNDEFINED, 2048, 2048}});
     // The strip offsets' value moved onto the layers' entry.
     const uint64_t valueAt = 8 + 2 + 24 + 4;
-    file.replace(8 + 2 + 12 + 8, 4, Number(valueAt, 4, true));
+    file.replace(8 + 2 + 12 + 8, 4, TiffNumber(valueAt, 4, true));
     const core::TiffDirectoryView view = ViewOf(file);
     QCOMPARE(Tags(view.seen), (std::vector<uint16_t>{256, 273}));
     HandleDevice handle(file, view);
@@ -314,8 +311,8 @@ class TestTiffDirectory : public QObject {
       handle.seek(qint64(pos));
       return handle.read(n);
     };
-    QCOMPARE(at(0, 8), file.left(4) + Number(view.copyAt, 4, true));
-    QCOMPARE(at(view.copyAt, 2), Number(3, 2, true));
+    QCOMPARE(at(0, 8), file.left(4) + TiffNumber(view.copyAt, 4, true));
+    QCOMPARE(at(view.copyAt, 2), TiffNumber(3, 2, true));
     QCOMPARE(at(view.copyAt + 2, 36), view.copy.mid(2, 36));
     QCOMPARE(at(view.copyAt + 38, 4), view.copy.right(4));
     QCOMPARE(at(valueAt, 8), file.mid(qsizetype(valueAt), 8));
@@ -340,10 +337,10 @@ class TestTiffDirectory : public QObject {
     offsetSize[4] = 4;
     QTest::newRow("BigTIFF of 4-byte offsets") << offsetSize << false;
     QByteArray past = good;
-    past.replace(4, 4, Number(uint64_t(good.size()), 4, true));
+    past.replace(4, 4, TiffNumber(uint64_t(good.size()), 4, true));
     QTest::newRow("a directory past the end") << past << false;
     QByteArray none = good;
-    none.replace(8, 2, Number(0, 2, true));
+    none.replace(8, 2, TiffNumber(0, 2, true));
     QTest::newRow("no tags") << none << false;
     std::vector<Value> most;
     for (uint16_t t = 0; t < 4096; ++t) most.push_back({uint16_t(40000 + t), TIFF_BYTE, 1, 1});
@@ -373,7 +370,7 @@ class TestTiffDirectory : public QObject {
   // number rather than wrap to a small one.
   void countsBeyondAllNumbers() {
     QByteArray file = Tiff(true, true, {{TIFFTAG_IMAGESOURCEDATA, TIFF_DOUBLE, 1, 8}});
-    file.replace(16 + 8 + 4, 8, Number(~uint64_t{0} / 4, 8, true));
+    file.replace(16 + 8 + 4, 8, TiffNumber(~uint64_t{0} / 4, 8, true));
     const core::TiffDirectory directory = Read(file);
     QVERIFY(directory.read);
     QCOMPARE(directory.tags[0].bytes, ~uint64_t{0});

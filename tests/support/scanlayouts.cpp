@@ -954,14 +954,15 @@ QByteArray DirectoryFirst(const QString& path) {
   return WithChunks(entries, tileWidth, tiled ? tileHeight : rowsPerStrip, raw, each);
 }
 
-namespace {
-
-// Numbers in a TIFF's byte order.
-QByteArray Ordered(uint64_t v, int n, bool little) {
-  QByteArray out(n, '\0');
-  for (int i = 0; i < n; ++i) out[little ? i : n - 1 - i] = char(v >> (8 * i) & 0xff);
+QByteArray TiffNumber(uint64_t value, int bytes, bool littleEndian) {
+  QByteArray out(bytes, '\0');
+  for (int i = 0; i < bytes; ++i) {
+    out[littleEndian ? i : bytes - 1 - i] = char(value >> (8 * i) & 0xff);
+  }
   return out;
 }
+
+namespace {
 
 struct Placed {
   uint16_t tag, type;
@@ -983,17 +984,17 @@ QByteArray PlaceEntries(bool big, bool little, uint64_t directoryAt,
       out.resize(qsizetype(at) + bytes.size());
     out.replace(qsizetype(at), bytes.size(), bytes);
   };
-  put(0, (little ? QByteArray("II") : QByteArray("MM")) + Ordered(big ? 43 : 42, 2, little));
-  if (big) put(4, Ordered(8, 2, little) + Ordered(0, 2, little));
-  put(big ? 8 : 4, Ordered(directoryAt, word, little));
-  QByteArray directory = Ordered(entries.size(), big ? 8 : 2, little);
+  put(0, (little ? QByteArray("II") : QByteArray("MM")) + TiffNumber(big ? 43 : 42, 2, little));
+  if (big) put(4, TiffNumber(8, 2, little) + TiffNumber(0, 2, little));
+  put(big ? 8 : 4, TiffNumber(directoryAt, word, little));
+  QByteArray directory = TiffNumber(entries.size(), big ? 8 : 2, little);
   for (const Placed& e : entries) {
-    directory +=
-        Ordered(e.tag, 2, little) + Ordered(e.type, 2, little) + Ordered(e.count, word, little);
-    directory += e.value.size() > word ? Ordered(e.at, word, little)
+    directory += TiffNumber(e.tag, 2, little) + TiffNumber(e.type, 2, little) +
+                 TiffNumber(e.count, word, little);
+    directory += e.value.size() > word ? TiffNumber(e.at, word, little)
                                        : e.value + QByteArray(word - e.value.size(), '\0');
   }
-  directory += Ordered(0, word, little);
+  directory += TiffNumber(0, word, little);
   put(directoryAt, directory);
   for (const Placed& e : entries) {
     if (e.value.size() > word) put(e.at, e.value);
@@ -1027,8 +1028,8 @@ QByteArray CraftedDirectory(const QString& name) {
   const bool big = name.startsWith("BigTIFF");
   const bool little = !name.contains(" MM:");
   const int word = big ? 8 : 4;
-  const auto n16 = [&](uint64_t v) { return Ordered(v, 2, little); };
-  const auto nWord = [&](uint64_t v) { return Ordered(v, word, little); };
+  const auto n16 = [&](uint64_t v) { return TiffNumber(v, 2, little); };
+  const auto nWord = [&](uint64_t v) { return TiffNumber(v, word, little); };
   const uint64_t directoryAt = big ? 16 : 8;
   const uint64_t entriesAt = directoryAt + (big ? 8 : 2);
   const uint64_t entryBytes = big ? 20 : 12;
@@ -1085,7 +1086,8 @@ QByteArray CraftedDirectory(const QString& name) {
   entries.push_back({279, offsetType, 2, nWord(kWidth * kRows) + nWord(kWidth * kRows)});
   const bool negative = name.endsWith("negative resolution");
   if (negative) {
-    entries.push_back({282, 10, 1, Ordered(uint32_t(-72), 4, little) + Ordered(1, 4, little)});
+    entries.push_back(
+        {282, 10, 1, TiffNumber(uint32_t(-72), 4, little) + TiffNumber(1, 4, little)});
   }
   const std::size_t firstUnknown = entries.size();
   const int unknown = name.endsWith("4000 unknown tags") ? 4000 : 3;

@@ -151,6 +151,9 @@ QByteArray PageWithTags(uint32_t width, uint32_t height, int tags, uint32_t bloc
 // the directory.
 QByteArray DirectoryFirst(const QString& path);
 
+// An unsigned number of `bytes` bytes in a TIFF's byte order.
+QByteArray TiffNumber(uint64_t value, int bytes, bool littleEndian);
+
 // Small 8-bit gray pages (64 x 32, in two uncompressed strips) whose
 // directory lies, or whose data and values lie, where a crafted file may
 // put them, in each kind of TIFF and byte order: with 4000 tags no reader
