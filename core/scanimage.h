@@ -18,7 +18,8 @@ namespace core {
 // absurd sizes before anything is allocated. It also bounds every buffer a
 // reader needs on the way: the band of a TIFF page read at once, together
 // with the tile it is copied from or libtiff's raster it is converted into;
-// any one allocation libtiff or libjpeg makes; a stream taken in whole.
+// any one allocation libtiff makes; the coefficients libjpeg keeps for a
+// progressive file; a stream taken in whole.
 inline constexpr int kMaxDecodedMegabytes = 1024;
 inline constexpr qint64 kMaxDecodedBytes = qint64{kMaxDecodedMegabytes} * 1024 * 1024;
 

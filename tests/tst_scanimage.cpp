@@ -675,10 +675,12 @@ class TestScanImage : public QObject {
       return;
     }
     // libtiff finds the one page of PackBits data a strip short where its
-    // guess of the strip's size counts the block twice, and makes no guess
-    // past a value of a type it does not know: it refuses both.
+    // guess of the strip's size counts the block twice, makes no guess past
+    // a value of a type it does not know, and finds no strip past the end
+    // of the file: it refuses all three.
     const QImage libtiff = layouts::LibtiffPixels(file);
-    QCOMPARE(libtiff.isNull(), name.endsWith("a strip short") || name.endsWith("no known type"));
+    QCOMPARE(libtiff.isNull(), name.endsWith("a strip short") || name.endsWith("no known type") ||
+                                   name.endsWith("where the copy lies"));
     if (libtiff.isNull()) {
       QVERIFY2(load.image.isNull(), "read a file that libtiff refuses");
       return;

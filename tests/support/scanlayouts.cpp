@@ -1010,7 +1010,8 @@ QStringList CraftedDirectoryNames() {
   for (const char* kind : {"classic II", "classic MM", "BigTIFF II", "BigTIFF MM"}) {
     for (const char* shape :
          {"4000 unknown tags", "a value the pixels need within the old directory",
-          "a strip over the old directory", "a strip over the header"}) {
+          "a strip over the old directory", "a strip over the header",
+          "a strip where the copy lies"}) {
       names << QString("%1: %2").arg(kind, shape);
     }
   }
@@ -1115,6 +1116,10 @@ QByteArray CraftedDirectory(const QString& name) {
     // The first strip's data are the directory's own bytes and what
     // follows it.
     firstStrip = directoryAt;
+  } else if (name.endsWith("a strip where the copy lies")) {
+    // Past the end of the file, where every handle reads the copy of the
+    // directory: there is nothing there to read.
+    firstStrip = stripsAt + 2 * kWidth * kRows;
   } else if (name.endsWith("a strip over the header")) {
     // The first strip's data start with the header, and its offset of the
     // first directory.

@@ -159,7 +159,9 @@ QByteArray TiffNumber(uint64_t value, int bytes, bool littleEndian);
 // put them, in each kind of TIFF and byte order: with 4000 tags no reader
 // knows, all pointing at one block; a value the pixels need (the strip
 // offsets) within the old directory's own entries; a strip whose data are
-// the directory's own bytes, or the header's; a directory within the header; a page of one
+// the directory's own bytes, or the header's, or those past the end of the
+// file where a reader may serve a copy of the directory; a directory within
+// the header; a page of one
 // PackBits strip without byte counts, whose size libtiff guesses from the
 // room its tags' values take (values it reads twice leave it a strip
 // short, and one of a type it does not know makes it give up on the page); a
