@@ -27,12 +27,6 @@ bool AtMostTimes(uint64_t bytes, uint64_t stored, uint64_t ratio) {
 
 uint64_t Across(uint64_t size, uint64_t side) { return size / side + (size % side != 0 ? 1 : 0); }
 
-// libtiff's conversion raster: 4 bytes a pixel, for the rows it converts at
-// once.
-uint64_t Raster(const Storage& s, const Bands& bands) {
-  return Times(Times(s.width, bands.rasterRows), 4);
-}
-
 // How many pixels a byte of JPEG data can give at most.
 constexpr uint64_t kJpegPixelsPerByte = kJpegBlocksPerByte * 64;
 // libjpeg's most components a pixel, each of at most two bytes decoded.
@@ -239,11 +233,15 @@ QString PlanBands(const Storage& s, const Reading& r, Bands* bands) {
     bands->rasterRows = uint32_t(std::min(std::max<uint64_t>(fits, r.blockRows), page));
     // A row of blocks is the least libtiff converts; a page so wide that
     // it and its band cannot be held is refused.
-    if (Plus(bands->bytes, Raster(s, *bands)) > kMostBandBytes) {
+    if (Plus(bands->bytes, RasterBytes(s, *bands)) > kMostBandBytes) {
       return QStringLiteral("a band of the TIFF image is too large to convert");
     }
   }
   return {};
+}
+
+uint64_t RasterBytes(const Storage& s, const Bands& bands) {
+  return Times(Times(s.width, bands.rasterRows), 4);
 }
 
 uint64_t DirectoryBytes(const std::vector<TiffTag>& seen, uint32_t striles) {
@@ -287,7 +285,7 @@ uint64_t BytesEachThread(const Storage& s, const Reading& r, const Bands& bands,
     default: decoder = Plus(decoder, data.largestDecoded); break;
   }
   const uint64_t tile = bands.tileBuffered ? s.tileBytes : 0;
-  const uint64_t raster = r.converted ? Raster(s, bands) : 0;
+  const uint64_t raster = r.converted ? RasterBytes(s, bands) : 0;
   const uint64_t directory = Times(directoryBytes, uint64_t(HandlesEachThread(r, bands)));
   uint64_t held = 0;
   for (const uint64_t part : {bands.bytes, tile, raster, data.largestStored, directory, decoder}) {

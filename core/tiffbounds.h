@@ -160,6 +160,10 @@ uint32_t RowsPerStripReaching(uint32_t strip, uint32_t rowsPerStrip, uint32_t st
 // be, with its tile buffer or libtiff's conversion raster.
 QString PlanBands(const Storage& s, const Reading& r, Bands* bands);
 
+// libtiff's conversion raster: 4 bytes a pixel, for the rows it converts at
+// once (bounded by PlanBands).
+uint64_t RasterBytes(const Storage& s, const Bands& bands);
+
 // What libtiff holds of a directory whose handle reads these tags, on a
 // page of `striles` strips or tiles: a record for each tag, and each value
 // as it is read and as it is kept, whose tables of strips or tiles libtiff

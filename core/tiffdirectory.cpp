@@ -183,11 +183,13 @@ TiffDirectoryView DirectoryForPixels(const TiffDirectory& directory, uint64_t fi
   if (!directory.read) return view;
 
   std::vector<std::size_t> kept;
+  std::vector<bool> inCopy(directory.tags.size(), false);
   std::vector<bool> taken(65536, false);
   for (std::size_t i = 0; i < directory.tags.size(); ++i) {
     const uint16_t tag = directory.tags[i].tag;
     if (!TagReadForPixels(tag) || taken[tag]) continue;
     taken[tag] = true;
+    inCopy[i] = true;
     kept.push_back(i);
   }
   if (kept.size() == directory.tags.size()) return view;
@@ -199,35 +201,30 @@ TiffDirectoryView DirectoryForPixels(const TiffDirectory& directory, uint64_t fi
   // The room libtiff takes the directory and its values to fill, as it
   // counts it where it guesses the size of a strip: the header, the
   // directory, and each value that does not fit its entry. It gives up on a
-  // type it does not know and on a sum it cannot form.
+  // type it does not know (the one it stops at) and on a sum it cannot
+  // form. What the copy leaves out of that room is the entries that went
+  // but one (the copy's last entry takes its place) and their values.
   const bool big = directory.bigTiff;
   const uint64_t word = big ? 8 : 4;
   const uint64_t entryBytes = big ? 20 : 12;
-  const auto apart = [&](const TiffTag& t) { return t.bytes > word ? t.bytes : uint64_t{0}; };
-  // The type that stops it, where one does.
+  uint64_t room =
+      directory.headerSize() + (big ? 8 : 2) + directory.tags.size() * entryBytes + word;
+  uint64_t rest = (directory.tags.size() - kept.size() - 1) * entryBytes;
   uint16_t unknownType = kNoType;
-  const auto roomOf = [&](const std::vector<std::size_t>& entries, uint64_t* room) {
-    *room = directory.headerSize() + (big ? 8 : 2) + entries.size() * entryBytes + word;
-    for (const std::size_t i : entries) {
-      const TiffTag& t = directory.tags[i];
-      if (TIFFDataWidth(TIFFDataType(t.type)) == 0) {
-        unknownType = t.type;
-        return false;
-      }
-      if (t.bytes == std::numeric_limits<uint64_t>::max() ||
-          __builtin_add_overflow(*room, apart(t), room)) {
-        return false;
-      }
+  bool counted = true;
+  for (std::size_t i = 0; i < directory.tags.size() && counted; ++i) {
+    const TiffTag& t = directory.tags[i];
+    const uint64_t apart = t.bytes > word ? t.bytes : 0;
+    if (TIFFDataWidth(TIFFDataType(t.type)) == 0) {
+      unknownType = t.type;
+      counted = false;
+    } else if (t.bytes == std::numeric_limits<uint64_t>::max() ||
+               __builtin_add_overflow(room, apart, &room)) {
+      counted = false;
+    } else if (!inCopy[i]) {
+      rest += apart;  // within the room, so it cannot overflow
     }
-    return true;
-  };
-  std::vector<std::size_t> all(directory.tags.size());
-  for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
-  uint64_t fileRoom = 0;
-  uint64_t copyRoom = 0;
-  const bool counted = roomOf(all, &fileRoom);
-  if (counted) roomOf(kept, &copyRoom);
-  copyRoom += entryBytes;  // the entry that takes up the rest
+  }
 
   const Numbers number{directory.littleEndian};
   const int countBytes = big ? 8 : 4;
@@ -237,7 +234,7 @@ TiffDirectoryView DirectoryForPixels(const TiffDirectory& directory, uint64_t fi
   // holds, which is all the guess needs. Where libtiff gives up on the
   // file's room, the entry is of a type it does not know (the one it gave
   // up on, where that was a type), so that it gives up on the copy's too.
-  uint64_t rest = counted ? fileRoom - copyRoom : 0;
+  if (!counted) rest = 0;
   if (!big) rest = std::min<uint64_t>(rest, std::numeric_limits<uint32_t>::max());
   const QByteArray filler = number.write(directory.tags[kept.front()].tag, 2) +
                             number.write(counted ? uint16_t{TIFF_BYTE} : unknownType, 2) +

@@ -47,12 +47,11 @@ using tiff::Storage;
 // may read one device: each keeps its own position, and reads take turns.
 struct Handle {
   Handle(QIODevice* device, QMutex* lock, qint64 base, const TiffDirectoryView* directory)
-      : device(device), lock(lock), base(base), directory(directory), view(directory) {}
+      : device(device), lock(lock), base(base), view(directory) {}
   QIODevice* device;
   QMutex* lock;
   qint64 base;  // where the TIFF starts in the device
-  // What the handle reads for the page's directory (tiffdirectory.h).
-  const TiffDirectoryView* directory;
+  // How it reads the page's directory (tiffdirectory.h).
   ViewReading view;
   qint64 pos = 0;  // from base
   QString error;
@@ -652,7 +651,7 @@ QImage TiffDecoder::decode(int width, int height, QString* error) {
 
 std::unique_ptr<Opened> TiffDecoder::openAnother(QString* error) const {
   auto file = std::make_unique<Opened>(main_->handle.device, main_->handle.lock, main_->handle.base,
-                                       main_->handle.directory);
+                                       &directory_);
   if (!file->open()) {
     *error = file->failure("not a readable TIFF file");
     return nullptr;
@@ -729,7 +728,7 @@ void TiffDecoder::unpackRows(const uint8_t* const* band, qint64 stride, uint32_t
 }
 
 Buffer TiffDecoder::newRaster(QString* error) const {
-  return Cleared(std::size_t(stored_.width) * bands_.rasterRows * 4, error);
+  return Cleared(std::size_t(tiff::RasterBytes(stored_, bands_)), error);
 }
 
 void TiffDecoder::convertRows(const uint8_t* const* band, qint64 tileStride, uint32_t skip,

@@ -28,28 +28,14 @@ using layouts::TiffNumber;
 // the caller); values that do not fit an entry follow the directory, each
 // after the one before.
 QByteArray Tiff(bool big, bool little, const std::vector<Value>& values) {
-  const int word = big ? 8 : 4;
-  QByteArray out = little ? QByteArray("II") : QByteArray("MM");
-  out += TiffNumber(big ? 43 : 42, 2, little);
-  if (big) out += TiffNumber(8, 2, little) + TiffNumber(0, 2, little);
-  out += TiffNumber(uint64_t(out.size()) + uint64_t(word), word, little);
-  const uint64_t directoryEnd = uint64_t(out.size()) + (big ? 8 : 2) +
-                                uint64_t(values.size()) * (big ? 20 : 12) + uint64_t(word);
-  out += TiffNumber(values.size(), big ? 8 : 2, little);
-  QByteArray apart;
+  const uint64_t directoryAt = big ? 16 : 8;
+  uint64_t at = directoryAt + (big ? 8 : 2) + values.size() * (big ? 20 : 12) + (big ? 8 : 4);
+  std::vector<layouts::TiffEntry> entries;
   for (const Value& v : values) {
-    out += TiffNumber(v.tag, 2, little) + TiffNumber(v.type, 2, little) +
-           TiffNumber(v.count, word, little);
-    const QByteArray value(v.bytes, char(v.tag & 0xff));
-    if (v.bytes <= word) {
-      out += value + QByteArray(word - v.bytes, '\0');
-    } else {
-      out += TiffNumber(directoryEnd + uint64_t(apart.size()), word, little);
-      apart += value;
-    }
+    entries.push_back({v.tag, v.type, v.count, QByteArray(v.bytes, char(v.tag & 0xff)), at});
+    if (v.bytes > (big ? 8 : 4)) at += uint64_t(v.bytes);
   }
-  out += TiffNumber(0, word, little);
-  return out + apart;
+  return layouts::TiffOfEntries(big, little, directoryAt, entries, at, {});
 }
 
 core::TiffDirectory Read(QByteArray bytes) {

@@ -962,21 +962,9 @@ QByteArray TiffNumber(uint64_t value, int bytes, bool littleEndian) {
   return out;
 }
 
-namespace {
-
-struct Placed {
-  uint16_t tag, type;
-  uint64_t count;
-  QByteArray value;  // as stored
-  uint64_t at = 0;   // where it lies, where it does not fit the entry
-};
-
-// A TIFF of one directory at `directoryAt` of these entries, and `tail` at
-// `tailAt`; values that do not fit their entry are written where placed,
-// after the directory (and so over it, where placed within it).
-QByteArray PlaceEntries(bool big, bool little, uint64_t directoryAt,
-                        const std::vector<Placed>& entries, uint64_t tailAt,
-                        const QByteArray& tail) {
+QByteArray TiffOfEntries(bool big, bool little, uint64_t directoryAt,
+                         const std::vector<TiffEntry>& entries, uint64_t tailAt,
+                         const QByteArray& tail) {
   const int word = big ? 8 : 4;
   QByteArray out;
   const auto put = [&](uint64_t at, const QByteArray& bytes) {
@@ -988,7 +976,7 @@ QByteArray PlaceEntries(bool big, bool little, uint64_t directoryAt,
   if (big) put(4, TiffNumber(8, 2, little) + TiffNumber(0, 2, little));
   put(big ? 8 : 4, TiffNumber(directoryAt, word, little));
   QByteArray directory = TiffNumber(entries.size(), big ? 8 : 2, little);
-  for (const Placed& e : entries) {
+  for (const TiffEntry& e : entries) {
     directory += TiffNumber(e.tag, 2, little) + TiffNumber(e.type, 2, little) +
                  TiffNumber(e.count, word, little);
     directory += e.value.size() > word ? TiffNumber(e.at, word, little)
@@ -996,14 +984,12 @@ QByteArray PlaceEntries(bool big, bool little, uint64_t directoryAt,
   }
   directory += TiffNumber(0, word, little);
   put(directoryAt, directory);
-  for (const Placed& e : entries) {
+  for (const TiffEntry& e : entries) {
     if (e.value.size() > word) put(e.at, e.value);
   }
   put(tailAt, tail);
   return out;
 }
-
-}  // namespace
 
 QStringList CraftedDirectoryNames() {
   QStringList names;
@@ -1043,11 +1029,11 @@ QByteArray CraftedDirectory(const QString& name) {
   for (uint32_t y = 0; y < kHeight; ++y) {
     for (uint32_t x = 0; x < kWidth; ++x) pixels += char(x * 3 + y * 5);
   }
-  std::vector<Placed> entries = {{256, 3, 1, n16(kWidth)},
-                                 {257, 3, 1, n16(kHeight)},
-                                 {258, 3, 1, n16(8)},
-                                 {259, 3, 1, n16(1)},
-                                 {262, 3, 1, n16(1)}};
+  std::vector<TiffEntry> entries = {{256, 3, 1, n16(kWidth)},
+                                    {257, 3, 1, n16(kHeight)},
+                                    {258, 3, 1, n16(8)},
+                                    {259, 3, 1, n16(1)},
+                                    {262, 3, 1, n16(1)}};
   const auto directoryEnd = [&] {
     return entriesAt + entries.size() * entryBytes + uint64_t(word);
   };
@@ -1077,7 +1063,7 @@ QByteArray CraftedDirectory(const QString& name) {
       entries[i].value = QByteArray(1000, '\x5a');
       entries[i].at = blockAt;
     }
-    return PlaceEntries(big, little, directoryAt, entries, stripAt, packed);
+    return TiffOfEntries(big, little, directoryAt, entries, stripAt, packed);
   }
 
   const uint16_t offsetType = big ? 16 : 4;  // LONG8 in a BigTIFF
@@ -1100,7 +1086,7 @@ QByteArray CraftedDirectory(const QString& name) {
   // block, the strips.
   uint64_t at = directoryEnd();
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    Placed& e = entries[i];
+    TiffEntry& e = entries[i];
     if (e.tag == 273 || e.value.size() > word) {
       e.at = i > firstUnknown ? entries[firstUnknown].at : at;
       if (i <= firstUnknown) at += uint64_t(e.tag == 273 ? 2 * word : e.value.size());
@@ -1126,7 +1112,7 @@ QByteArray CraftedDirectory(const QString& name) {
     firstStrip = 0;
   }
   entries[5].value = nWord(firstStrip) + nWord(stripsAt + kWidth * kRows);
-  QByteArray file = PlaceEntries(big, little, directoryAt, entries, stripsAt, pixels);
+  QByteArray file = TiffOfEntries(big, little, directoryAt, entries, stripsAt, pixels);
   if (name.endsWith("directory within the header")) {
     file.replace(big ? 8 : 4, word, nWord(big ? 8 : 4));
   }

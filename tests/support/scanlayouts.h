@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 namespace layouts {
 
@@ -153,6 +154,20 @@ QByteArray DirectoryFirst(const QString& path);
 
 // An unsigned number of `bytes` bytes in a TIFF's byte order.
 QByteArray TiffNumber(uint64_t value, int bytes, bool littleEndian);
+
+// A TIFF of one directory at `directoryAt` (classic or BigTIFF, in either
+// byte order) of these entries in the order given, and `tail` at `tailAt`.
+// A value larger than its entry's room is written where it is placed, after
+// the directory, or over it as a crafted file may have it.
+struct TiffEntry {
+  uint16_t tag, type;
+  uint64_t count;
+  QByteArray value;  // as stored
+  uint64_t at = 0;   // where it lies, where it does not fit the entry
+};
+QByteArray TiffOfEntries(bool big, bool little, uint64_t directoryAt,
+                         const std::vector<TiffEntry>& entries, uint64_t tailAt,
+                         const QByteArray& tail);
 
 // Small 8-bit gray pages (64 x 32, in two uncompressed strips) whose
 // directory lies, or whose data and values lie, where a crafted file may
